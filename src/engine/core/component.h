@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Collider3D;
+
+// Behaviour attached to a scene object. The engine calls the hooks below; none of them is
+// called on a template's prototype, so a component registers with engine systems only from
+// its hooks, never from its constructor.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Creation: once, when the object is first active (after injection).
+    virtual void Awake() {}
+    // Each time the component becomes active and enabled, and when it stops being so.
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    // Once, before the component's first frame.
+    virtual void Start() {}
+    // Every frame, in scaled time.
+    virtual void Update() {}
+    // Every fixed step.
+    virtual void FixedUpdate() {}
+    // When the object is destroyed (with its scene, or by Destroy).
+    virtual void OnDestroy() {}
+    // When the application quits.
+    virtual void OnApplicationQuit() {}
+
+    // 2D physics contact and trigger notifications (the other object's collider).
+    virtual void OnContactBegin2D(Collider2D& /*other*/) {}
+    virtual void OnContactEnd2D(Collider2D& /*other*/) {}
+    // 3D trigger notifications.
+    virtual void OnTriggerEnter(Collider3D& /*other*/) {}
+    virtual void OnTriggerExit(Collider3D& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable has run and OnDisable has not since
+    bool _destroyed = false;
+};
+
+}  // namespace engine

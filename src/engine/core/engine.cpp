@@ -1,0 +1,267 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/assets/registry.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/di/container.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : _config(std::move(config)),
+      _registry(std::make_unique<Registry>()),
+      _resources(std::make_unique<ResourceStore>(_config.resourcesRoot, *_registry)),
+      _scenes(*this) {
+    _time.fixedDeltaTime = _config.fixedDeltaTime;
+    _time.maxFixedStepsPerFrame = _config.maxFixedStepsPerFrame;
+    _components.reserve(1024);
+    _pendingStart.reserve(256);
+    _startBatch.reserve(256);
+    _objects.reserve(1024);
+    _previous = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    _systems.clear();
+    _prototypes.clear();
+    _prototypeObjects.clear();
+    g_current = _previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+    }
+    _scenes.TearDown();
+    DestroySceneObjects(true);
+}
+
+void Engine::RunFrame(float realDeltaSeconds) {
+    if (_shutDown) return;
+    TimeState& t = _time;
+    t.unscaledDeltaTime = realDeltaSeconds;
+    t.deltaTime = realDeltaSeconds * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += realDeltaSeconds;
+    ++t.frameCount;
+
+    for (auto& s : _systems) s->OnInput();
+    RunPendingStarts();
+
+    t.fixedAccumulator += t.deltaTime;
+    t.fixedStepsThisFrame = 0;
+    // A tiny tolerance keeps 0.02 + 0.02 + ... from missing a step to rounding.
+    const double step = t.fixedDeltaTime;
+    while (t.fixedAccumulator + 1e-9 >= step && t.fixedStepsThisFrame < t.maxFixedStepsPerFrame) {
+        t.fixedAccumulator -= step;
+        ++t.fixedStepsThisFrame;
+        t.inFixedStep = true;
+        const size_t count = _components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = _components[i];
+            if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (auto& s : _systems) s->OnFixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+    // What a long hitch left over is dropped rather than run later.
+    if (t.fixedAccumulator >= step) t.fixedAccumulator = std::fmod(t.fixedAccumulator, step);
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+    RunPendingStarts();
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->Update();
+    }
+    for (auto& s : _systems) s->OnLateUpdate();
+    for (auto& s : _systems) s->OnRender();
+    ProcessDestroys();
+    _scenes.ProcessPendingLoad();
+    for (auto& s : _systems) s->OnFrameEnd();
+}
+
+void Engine::RunPendingStarts() {
+    // Start may create components that start in the same pass.
+    while (!_pendingStart.empty()) {
+        _startBatch.swap(_pendingStart);
+        _pendingStart.clear();
+        for (Component* c : _startBatch) {
+            if (c->_destroyed || c->_started) continue;
+            if (!c->IsActiveAndEnabled()) {
+                _pendingStart.push_back(c);  // starts when it is first active
+                continue;
+            }
+            c->_started = true;
+            c->Start();
+        }
+        _startBatch.clear();
+        bool anyReady = false;
+        for (Component* c : _pendingStart) anyReady = anyReady || (!c->_destroyed && c->IsActiveAndEnabled());
+        if (!anyReady) break;
+    }
+}
+
+GameObject& Engine::CreateDormant(std::string name) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    return *_objects.back();
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    GameObject& go = CreateDormant(std::move(name));
+    if (parent) go.GetTransform().SetParent(parent, false);
+    MakeLive(go);
+    return go;
+}
+
+void Engine::MakeLive(GameObject& root) {
+    root._live = true;
+    for (size_t i = 0; i < root._components.size(); ++i) OnComponentAttached(*root._components[i]);
+    for (size_t i = 0; i < root.GetTransform().ChildCount(); ++i)
+        MakeLive(root.GetTransform().Child(i)->GetGameObject());
+}
+
+void Engine::OnComponentAttached(Component& c) {
+    _components.push_back(&c);
+    if (c._gameObject->ActiveInHierarchy() && c._enabled) ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (c._destroyed || !c._enabled) return;
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+        if (c._destroyed || !c.IsActiveAndEnabled()) return;
+    }
+    if (!c._enabledCalled) {
+        c._enabledCalled = true;
+        c.OnEnable();
+    }
+    if (!c._started) _pendingStart.push_back(&c);
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        c.OnDisable();
+    }
+}
+
+GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
+    GameObject& root = source.Build(*this, parent);
+    MakeLive(root);
+    return root;
+}
+
+GameObject& Engine::Instantiate(const Template& source, const glm::vec3& position,
+                                Transform* parent) {
+    GameObject& root = source.Build(*this, parent);
+    root.GetTransform().SetPosition(position);
+    MakeLive(root);
+    return root;
+}
+
+GameObject& Engine::Prototype(const Template& source) {
+    if (auto it = _prototypes.find(&source); it != _prototypes.end()) return *it->second;
+    return source.Build(*this, nullptr, true);
+}
+
+void Engine::AdoptPrototype(const Template& source, std::vector<std::unique_ptr<GameObject>> objects) {
+    for (auto& o : objects) o->_prototype = true;
+    _prototypes[&source] = objects.front().get();
+    for (auto& o : objects) _prototypeObjects.push_back(std::move(o));
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object._prototype || object._destroyPending) return;
+    _destroysPending = true;
+    auto mark = [](auto& self, GameObject& go) -> void {
+        go._destroyPending = true;
+        for (Transform* child : go.GetTransform().Children()) self(self, child->GetGameObject());
+    };
+    mark(mark, object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.GetTransform().Root().GetGameObject()._persistent = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (auto& o : _objects)
+        if (o->_live && !o->_destroyPending && o->Name() == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    object._destroyPending = true;
+    object._tornDown = true;
+    if (object._live) {
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component& c = *object._components[i];
+            if (c._destroyed) continue;
+            if (c._enabledCalled) {
+                c._enabledCalled = false;
+                c.OnDisable();
+            }
+            if (c._awoken) c.OnDestroy();
+        }
+    }
+    for (auto& c : object._components) c->_destroyed = true;
+    for (auto& s : _systems) s->OnObjectDestroyed(object);
+    for (size_t i = 0; i < object.GetTransform().ChildCount(); ++i)
+        DestroyNow(object.GetTransform().Child(i)->GetGameObject());
+}
+
+void Engine::ProcessDestroys() {
+    // OnDestroy may destroy more objects; repeat until the frame is clean.
+    while (_destroysPending) {
+        _destroysPending = false;
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            GameObject& o = *_objects[i];
+            if (!o._destroyPending || o._tornDown) continue;
+            Transform* p = o.GetTransform().Parent();
+            if (p && p->GetGameObject()._destroyPending && !p->GetGameObject()._tornDown) continue;
+            DestroyNow(o);
+        }
+        if (_destroysPending) continue;  // finish every teardown before freeing anything
+        std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+        for (auto& o : _objects) {
+            if (!o->_tornDown) continue;
+            Transform* p = o->GetTransform().Parent();
+            if (p && !p->GetGameObject()._tornDown) o->GetTransform().SetParent(nullptr, false);
+        }
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_tornDown; });
+    }
+}
+
+void Engine::DestroySceneObjects(bool includePersistent) {
+    for (auto& o : _objects) {
+        if (o->_destroyPending) continue;
+        if (!includePersistent && o->GetTransform().Root().GetGameObject()._persistent) continue;
+        if (o->GetTransform().Parent() == nullptr) Destroy(*o);
+    }
+    ProcessDestroys();
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class ResourceStore;
+class Registry;
+class Template;
+class Container;
+
+struct EngineConfig {
+    std::filesystem::path resourcesRoot;
+    float fixedDeltaTime = 0.02f;
+    int maxFixedStepsPerFrame = 8;
+};
+
+// The runtime: objects, their hooks, time, scenes, resources and subsystems. One frame is one
+// call of RunFrame, which returns: the platform (a desktop loop or a browser) calls it.
+//
+// Frame order:
+//   1. input events (systems' OnInput)
+//   2. Start of components that have not started yet
+//   3. fixed steps: each runs every FixedUpdate, then the systems' OnFixedStep (physics);
+//      at most maxFixedStepsPerFrame steps, the rest of a long hitch is dropped
+//   4. Start of components created during the fixed steps, then every Update
+//   5. systems' OnLateUpdate (tweens, delayed calls)
+//   6. systems' OnRender
+//   7. pending destructions
+//   8. pending scene load
+//   9. systems' OnFrameEnd
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that is running (the last one constructed and not yet destroyed).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    void RunFrame(float realDeltaSeconds);
+    // Runs the application-quit hooks and tears the scene down (no scene-unloaded notice).
+    void Shutdown();
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+    TimeState& Time() { return _time; }
+    ResourceStore& Resources() { return *_resources; }
+    Registry& Types() { return *_registry; }
+    SceneManager& Scenes() { return _scenes; }
+    // The active scene's container, or nullptr between scenes.
+    Container* SceneContainer() { return _scenes.ActiveContainer(); }
+
+    // Systems, run in the order they were added.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // A new empty live object in the active scene.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Instantiates a template; the copy runs its creation hooks before the call returns.
+    GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& source, const glm::vec3& position,
+                            Transform* parent = nullptr);
+    // Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+    // Keeps a root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+    // The inspectable, never-running copy of a template, built on first request.
+    GameObject& Prototype(const Template& source);
+
+    // The first active object with this name.
+    GameObject* Find(std::string_view name) const;
+    // The first active, live component of type T.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyed && c->IsActiveAndEnabled())
+                return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out) const {
+        for (auto* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyed && c->IsActiveAndEnabled())
+                out.push_back(t);
+    }
+    size_t ObjectCount() const { return _objects.size(); }
+
+    // Used by scene and template building: objects made here run no hooks until MakeLive.
+    GameObject& CreateDormant(std::string name);
+    // Runs the creation hooks of a dormant object tree (Awake and OnEnable where active).
+    void MakeLive(GameObject& root);
+    // Keeps the objects of a template's prototype (the first is its root).
+    void AdoptPrototype(const Template& source, std::vector<std::unique_ptr<GameObject>> objects);
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Component;
+    void OnComponentAttached(Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void RunPendingStarts();
+    void ProcessDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroySceneObjects(bool includePersistent);
+
+    EngineConfig _config;
+    TimeState _time;
+    std::unique_ptr<Registry> _registry;
+    std::unique_ptr<ResourceStore> _resources;
+    SceneManager _scenes;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // every live component, in creation order
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;
+    bool _destroysPending = false;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+    std::unordered_map<const Template*, GameObject*> _prototypes;
+    std::vector<std::unique_ptr<GameObject>> _prototypeObjects;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : _engine(&engine), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() {
+    MarkDead();
+    for (auto& c : _components) c->_destroyed = true;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->GetGameObject()._activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    if (_live) PropagateActive(wasActive);
+}
+
+// Runs Awake/OnEnable or OnDisable on this subtree after an activation change.
+void GameObject::PropagateActive(bool wasActive) {
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive == nowActive) return;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._destroyed) continue;
+        if (nowActive)
+            _engine->ActivateComponent(c);
+        else
+            _engine->DeactivateComponent(c);
+    }
+    for (Transform* child : _transform.Children()) {
+        GameObject& go = child->GetGameObject();
+        if (go._activeSelf) go.PropagateActive(wasActive);
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->_gameObject = this;
+    Component& c = *component;
+    _components.push_back(std::move(component));
+    if (_live) _engine->OnComponentAttached(c);
+}
+
+}  // namespace engine

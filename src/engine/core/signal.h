@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// A list of callbacks called in the order they were added. Removing a callback (also from
+// inside a call) is safe: it is skipped from then on and dropped after the call returns.
+template <class... Args>
+class Signal {
+public:
+    using Callback = std::function<void(Args...)>;
+
+    // Adds a callback; the id removes it again.
+    int Add(Callback callback) {
+        _slots.push_back({++_nextId, std::move(callback)});
+        return _nextId;
+    }
+    void Remove(int id) {
+        for (auto& slot : _slots)
+            if (slot.id == id) slot.id = 0;
+        if (_depth == 0) Compact();
+    }
+    void Invoke(Args... args) {
+        ++_depth;
+        // Callbacks added during the call wait for the next one.
+        const size_t count = _slots.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (_slots[i].id == 0) continue;
+            auto callback = _slots[i].callback;  // the slot may move if a callback adds
+            callback(args...);
+        }
+        if (--_depth == 0) Compact();
+    }
+    size_t Count() const {
+        return std::count_if(_slots.begin(), _slots.end(), [](auto& s) { return s.id != 0; });
+    }
+    void Clear() {
+        for (auto& slot : _slots) slot.id = 0;
+        if (_depth == 0) Compact();
+    }
+
+private:
+    struct Slot {
+        int id;
+        Callback callback;
+    };
+    void Compact() {
+        std::erase_if(_slots, [](const Slot& s) { return s.id == 0; });
+    }
+    std::vector<Slot> _slots;
+    int _nextId = 0;
+    int _depth = 0;
+};
+
+}  // namespace engine

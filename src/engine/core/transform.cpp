@@ -1,0 +1,128 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 359.9999f) d = 0.0f;
+    return d;
+}
+}  // namespace
+
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // Rolled about z first, then pitched about x, then turned about y.
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
+    const glm::quat q = glm::normalize(qIn);
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[col][row].
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = EulerToQuat(degrees);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                  glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent ? _parent->LocalToWorld() * m : m;
+}
+
+glm::vec3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
+    const glm::vec3 worldPos = Position();
+    const glm::quat worldRot = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    if (_parent) _parent->DetachChild(this);
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 ps = _parent ? _parent->LossyScale() : glm::vec3(1.0f);
+        _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f,
+                                ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                                ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+    }
+}
+
+void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* c : _children)
+        if (c->GetGameObject().Name() == childName) return c;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = _parent; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace engine

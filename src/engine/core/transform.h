@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+// World values are derived from the chain of parents; setting one keeps the others.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *_owner; }
+
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
+    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+
+    // Local rotation as Euler angles in degrees (z about the screen axis, then x, then y).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    // World scale, ignoring any shear a rotated parent may add.
+    glm::vec3 LossyScale() const;
+
+    // Local-to-world matrix.
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // The object's +y axis in world space.
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+    Transform* Parent() const { return _parent; }
+    // Re-parents; with keepWorld the object stays where it is in the world.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    size_t ChildCount() const { return _children.size(); }
+    Transform* Child(size_t index) const { return _children[index]; }
+    Transform* Find(std::string_view childName) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    void DetachChild(Transform* child);
+
+    GameObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/modules.h"
+
+namespace engine {
+
+void InstallInput(Engine& /*engine*/) {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/modules.h"
+
+namespace engine {
+
+void InstallPurchase(Engine& /*engine*/) {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/modules.h"
+
+namespace engine {
+
+void InstallRender(Engine& /*engine*/) {}
+
+}  // namespace engine

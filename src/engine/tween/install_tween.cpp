@@ -1,0 +1,7 @@
+#include "engine/modules.h"
+
+namespace engine {
+
+void InstallTweens(Engine& /*engine*/) {}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// Registers the game's component and asset types and its scenes with an engine whose
+// modules are installed.
+void InstallGame(engine::Engine& engine);
+
+// One per folder of the game, each defined in that folder.
+void RegisterAppTypes(engine::Engine& engine);
+void RegisterSettingsTypes(engine::Engine& engine);
+void RegisterServiceTypes(engine::Engine& engine);
+void RegisterUiTypes(engine::Engine& engine);
+void RegisterGameplayTypes(engine::Engine& engine);
+void RegisterAudioTypes(engine::Engine& engine);
+
+}  // namespace game

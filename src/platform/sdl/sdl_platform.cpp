@@ -1,0 +1,1 @@
+// The SDL2 backends: window, renderer, input and audio.

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/assets/resource_error.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/core/test_components.h"
+#include "engine/di/container.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+using coretest::Log;
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+    CoreTest() : runner(Options()) {
+        Log().clear();
+        coretest::TestInstaller::counter = &counter;
+        coretest::Greeter::constructed = 0;
+        coretest::Register(runner.GetEngine());
+        runner.GetEngine().Scenes().SetBuildList({"Hooks"});
+    }
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_FIXTURES_DIR "/core";
+        return o;
+    }
+    Engine& E() { return runner.GetEngine(); }
+    coretest::Counter counter;
+    platform::HeadlessRunner runner;
+};
+
+TEST_F(CoreTest, WorldAndLocalValuesRoundTripThroughRotatedScaledParents) {
+    GameObject& parent = E().CreateObject("Parent");
+    parent.GetTransform().SetPosition({3, -2, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = E().CreateObject("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    // The child's x runs along the parent's rotated, doubled x: straight up by 2.
+    EXPECT_TRUE(Near(child.GetTransform().Position(), {3, 0, 0}));
+    child.GetTransform().SetPosition({5, -2, 0});
+    EXPECT_TRUE(Near(child.GetTransform().LocalPosition(), {0, -1, 0}));
+    EXPECT_NEAR(child.GetTransform().EulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_TRUE(Near(child.GetTransform().LossyScale(), {2, 2, 2}));
+    for (float z : {0.0f, 45.0f, 135.0f, 270.0f, 359.0f}) {
+        child.GetTransform().SetLocalEulerAngles({0, 0, z});
+        EXPECT_NEAR(child.GetTransform().LocalEulerAngles().z, z, 1e-3f) << z;
+    }
+}
+
+TEST_F(CoreTest, ReparentingKeepsTheWorldPlacement) {
+    GameObject& a = E().CreateObject("A");
+    a.GetTransform().SetPosition({10, 0, 0});
+    a.GetTransform().SetLocalEulerAngles({0, 0, 30});
+    GameObject& b = E().CreateObject("B");
+    b.GetTransform().SetPosition({4, 5, 0});
+    b.GetTransform().SetLocalEulerAngles({0, 0, 10});
+    b.GetTransform().SetParent(&a.GetTransform());
+    EXPECT_TRUE(Near(b.GetTransform().Position(), {4, 5, 0}));
+    EXPECT_NEAR(b.GetTransform().EulerAngles().z, 10.0f, 1e-3f);
+    a.GetTransform().SetPosition({11, 0, 0});
+    EXPECT_TRUE(Near(b.GetTransform().Position(), {5, 5, 0}));
+    b.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(Near(b.GetTransform().LocalPosition(), {5, 5, 0}));
+    EXPECT_EQ(a.GetTransform().ChildCount(), 0u);
+    // Without keeping the world placement, the local values carry over.
+    b.GetTransform().SetParent(&a.GetTransform(), false);
+    EXPECT_TRUE(Near(b.GetTransform().LocalPosition(), {5, 5, 0}));
+}
+
+TEST_F(CoreTest, SceneInjectsEverythingBeforeAnyCreationHookAndStartsBeforeTheFirstUpdate) {
+    runner.LoadScene("Hooks");
+    const std::vector<std::string> afterLoad = {"InstallBindings", "Construct B", "Construct C",
+                                                "Awake a", "Awake B", "Awake C", "Awake c"};
+    EXPECT_EQ(Log(), afterLoad);
+    EXPECT_EQ(coretest::Greeter::constructed, 1);  // lazily, once, for both components
+    runner.Step();
+    std::vector<std::string> frame(Log().begin() + afterLoad.size(), Log().end());
+    EXPECT_EQ(frame, (std::vector<std::string>{"Start a", "Start c", "Update a", "Update c"}));
+
+    // A scene reference resolves to the object with that id; an inactive object never awoke.
+    auto* a = E().Find("A")->GetComponent<coretest::Recorder>();
+    EXPECT_EQ(a->other, E().Find("B"));
+    EXPECT_TRUE(Near(a->other->GetTransform().Position(), {1, 2, 0}));
+    EXPECT_EQ(E().Find("Hidden"), nullptr);
+}
+
+TEST_F(CoreTest, FixedStepsPerFrameFollowFrameTimeAndTimeScale) {
+    struct Case {
+        float frame;
+        float scale;
+        int frames;
+        int steps;
+    };
+    for (const Case c : {Case{0.02f, 1, 10, 10}, Case{1 / 60.0f, 1, 60, 50}, Case{0.05f, 1, 4, 10},
+                         Case{0.02f, 2, 5, 10}, Case{0.02f, 0, 5, 0}, Case{5.0f, 1, 1, 8}}) {
+        Engine& e = E();
+        GameObject& go = e.CreateObject("Stepper");
+        auto& r = go.AddComponent<coretest::Recorder>();
+        e.Time().timeScale = c.scale;
+        e.Time().fixedAccumulator = 0;
+        runner.StepFrame(0);  // starts the component
+        for (int i = 0; i < c.frames; ++i) runner.StepFrame(c.frame);
+        EXPECT_EQ(r.fixedSteps, c.steps) << c.frame << " x" << c.scale;
+        e.Destroy(go);
+        runner.StepFrame(0);
+    }
+    EXPECT_EQ(E().Time().maxFixedStepsPerFrame, 8);
+}
+
+TEST_F(CoreTest, DestructionIsDeferredToTheFrameEndAndWeakRefsThenReadAbsent) {
+    GameObject& parent = E().CreateObject("Parent");
+    GameObject& child = E().CreateObject("Child", &parent.GetTransform());
+    auto& rec = child.AddComponent<coretest::Recorder>();
+    rec.tag = "child";
+    WeakRef<GameObject> weakParent(&parent);
+    WeakRef<coretest::Recorder> weakRec(&rec);
+    E().Destroy(parent);
+    EXPECT_TRUE(weakParent);  // still there for the rest of the frame
+    EXPECT_TRUE(weakRec);
+    runner.Step();
+    EXPECT_FALSE(weakParent);
+    EXPECT_FALSE(weakRec);
+    EXPECT_EQ(weakRec.Get(), nullptr);
+    EXPECT_EQ(Log().back(), "OnDestroy child");
+    EXPECT_EQ(E().Find("Child"), nullptr);
+}
+
+TEST_F(CoreTest, ReloadTellsListenersWhileTheOldSceneExistsAndBuildsEverythingAnew) {
+    runner.LoadScene("Hooks");
+    runner.Step();
+    WeakRef<GameObject> oldA(E().Find("A"));
+    bool sawOldScene = false;
+    E().Scenes().SceneUnloaded.Add([&](const SceneInfo& s) {
+        sawOldScene = s.name == "Hooks" && E().Find("A") != nullptr && E().SceneContainer();
+    });
+    int loaded = 0;
+    E().Scenes().SceneLoaded.Add([&](const SceneInfo& s) { loaded += s.buildIndex == 0; });
+    E().Scenes().ReloadActiveScene();
+    EXPECT_TRUE(oldA);  // takes effect at the end of the frame
+    runner.Step();
+    EXPECT_TRUE(sawOldScene);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FALSE(oldA);
+    ASSERT_NE(E().Find("A"), nullptr);
+    EXPECT_EQ(coretest::Greeter::constructed, 2);  // a new container, new services
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "OnDestroy a"), Log().end());
+}
+
+TEST_F(CoreTest, ObjectsMarkedToSurviveLoadsSurvive) {
+    runner.LoadScene("Hooks");
+    GameObject& keeper = E().CreateObject("Keeper");
+    E().DontDestroyOnLoad(keeper);
+    E().Scenes().LoadScene("Hooks");
+    runner.Step();
+    EXPECT_EQ(E().Find("Keeper"), &keeper);
+}
+
+TEST_F(CoreTest, ContainerIsLazyKeepsOneInstanceResolvesDependenciesFirstAndAnswersForItself) {
+    Container c(E());
+    c.BindInstance<coretest::Counter>(counter);
+    c.Bind<coretest::Greeter, coretest::Greeter, coretest::Counter>();
+    EXPECT_EQ(coretest::Greeter::constructed, 0);
+    EXPECT_FALSE(c.IsCreated<coretest::Greeter>());
+    auto& g1 = c.Resolve<coretest::Greeter>();
+    auto& g2 = c.Resolve<coretest::Greeter>();
+    EXPECT_EQ(&g1, &g2);
+    EXPECT_EQ(&g1.counter, &counter);  // the bound instance, not a copy
+    EXPECT_EQ(coretest::Greeter::constructed, 1);
+    EXPECT_EQ(&c.Resolve<Container>(), &c);
+    try {
+        c.Resolve<CoreTest>();
+        FAIL();
+    } catch (const InjectionError& e) {
+        EXPECT_NE(std::string(e.what()).find("nothing is bound for"), std::string::npos);
+    }
+}
+
+TEST_F(CoreTest, ContainerInstantiationInjectsTheCopyBeforeTheCallReturns) {
+    runner.LoadScene("Hooks");
+    Log().clear();
+    auto* thing = E().Resources().Load<Template>("Templates/Thing");
+    ASSERT_NE(thing, nullptr);
+    GameObject& parent = E().CreateObject("Parent");
+    parent.GetTransform().SetPosition({0, 10, 0});
+    GameObject& copy = E().SceneContainer()->Instantiate(*thing, &parent.GetTransform());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Construct Part", "Awake thing", "Awake Part"}));
+    auto* part = copy.GetComponentInChildren<coretest::Injected>();
+    ASSERT_NE(part, nullptr);
+    EXPECT_NE(part->greeter, nullptr);
+    EXPECT_TRUE(Near(part->GetTransform().Position(), {0, 12, 0}));  // scale 2 applies to the child
+    // Instantiating directly injects nothing.
+    GameObject& plain = E().Instantiate(*thing, {5, 0, 0});
+    EXPECT_EQ(plain.GetComponentInChildren<coretest::Injected>()->greeter, nullptr);
+    EXPECT_TRUE(Near(plain.GetTransform().Position(), {5, 0, 0}));
+}
+
+TEST_F(CoreTest, ResourceStoreListsFoldersInNameOrderAndReportsBadFilesByName) {
+    std::vector<std::string> paths;
+    for (Asset* a : E().Resources().LoadAll("Templates/Good")) paths.push_back(a->Path());
+    EXPECT_EQ(paths, (std::vector<std::string>{"Templates/Good/a_first", "Templates/Good/b_second"}));
+    EXPECT_EQ(E().Resources().Load("Templates/Missing"), nullptr);
+    EXPECT_EQ(E().Resources().Load<SceneAsset>("Templates/Thing"), nullptr);  // exact type only
+    auto expectError = [&](const char* path, const char* needle) {
+        try {
+            E().Instantiate(*E().Resources().Load<Template>(path));
+            FAIL() << path;
+        } catch (const ResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
+        }
+    };
+    expectError("Templates/BadField", "BadField.json: field 'root.components[0].tag' expected a string");
+    try {
+        E().Resources().Load("Templates/Broken");
+        FAIL();
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos);
+    }
+}
+
+TEST_F(CoreTest, ApplicationQuitRunsTheQuitHooks) {
+    runner.LoadScene("Hooks");
+    runner.Step();
+    E().Shutdown();
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "Quit a"), Log().end());
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+// Small components that record their hooks, for the core tests.
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/field_reader.h"
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/di/container.h"
+#include "engine/di/installer.h"
+
+namespace coretest {
+
+inline std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class Recorder : public engine::Component {
+public:
+    std::string tag;
+    engine::GameObject* other = nullptr;
+    int fixedSteps = 0;
+    int updates = 0;
+    void ReadFields(engine::FieldReader& r) {
+        r.Field("tag", tag);
+        r.Field("other", other);
+    }
+    void Awake() override { Log().push_back("Awake " + tag); }
+    void Start() override { Log().push_back("Start " + tag); }
+    void Update() override {
+        if (updates++ == 0) Log().push_back("Update " + tag);
+    }
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnDestroy() override { Log().push_back("OnDestroy " + tag); }
+    void OnApplicationQuit() override { Log().push_back("Quit " + tag); }
+};
+
+struct Counter {
+    int value = 0;
+};
+
+struct Greeter {
+    explicit Greeter(Counter& c) : counter(c) { ++constructed; }
+    Counter& counter;
+    static inline int constructed = 0;
+};
+
+class Injected : public engine::Component {
+public:
+    Greeter* greeter = nullptr;
+    void Construct(Greeter& g) {
+        greeter = &g;
+        Log().push_back("Construct " + GetGameObject().Name());
+    }
+    void Awake() override { Log().push_back("Awake " + GetGameObject().Name()); }
+};
+
+// Binds the two services above; the Counter is an instance the test owns.
+class TestInstaller : public engine::Component, public engine::IInstaller {
+public:
+    static inline Counter* counter = nullptr;
+    void InstallBindings(engine::Container& c) override {
+        Log().push_back("InstallBindings");
+        c.BindInstance<Counter>(*counter);
+        c.Bind<Greeter, Greeter, Counter>();
+    }
+};
+
+inline void Register(engine::Engine& engine) {
+    engine.Types().Component<TestInstaller>("TestInstaller");
+    engine.Types().Component<Recorder>("Recorder");
+    engine.Types().Component<Injected>("Injected").Inject(&Injected::Construct);
+}
+
+}  // namespace coretest
