@@ -1,1 +1,88 @@
-int main() { return 0; }
+// skylock: the program. Parses the command line, builds the engine with the game, and runs
+// it in a window or headless.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resource_error.h"
+#include "engine/core/engine.h"
+#include "engine/modules.h"
+#include "engine/random/random.h"
+#include "engine/storage/data_folder.h"
+#include "game/app/program_options.h"
+#include "game/game.h"
+#include "platform/headless/headless_runner.h"
+#if SKYLOCK_HAS_SDL
+#include "platform/sdl/sdl_app.h"
+#endif
+
+namespace {
+
+int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
+    const float frame = 1.0f / 60.0f;
+    while (!engine.QuitRequested()) {
+        engine.RunFrame(frame);
+        if (o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9) break;
+        if (o.maxSeconds <= 0 && !o.autoplay) break;  // nothing would ever end the run
+    }
+    engine.Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const game::ParseResult parsed = game::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "skylock: %s\n%s", parsed.error.c_str(), game::OptionsHelp().c_str());
+        return 2;
+    }
+    const game::ProgramOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(game::OptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    try {
+        if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
+        if (o.seed) engine::Random::Seed(*o.seed);
+        const bool windowed = !o.headless;
+#if SKYLOCK_HAS_SDL
+        if (windowed && o.screenshotFile.empty() && o.maxSeconds <= 0 &&
+            !platform::sdl::DisplayAvailable()) {
+            std::fprintf(stderr,
+                         "skylock: no display to open a window on.\n"
+                         "Run headless with --headless --max-seconds S (or --autoplay), or take a "
+                         "screenshot with --screenshot FILE --screenshot-at S.\n");
+            return 1;
+        }
+#endif
+        engine::EngineConfig config;
+        config.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+        engine::Engine engine(config);
+        engine::InstallEngineModules(engine);
+        if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
+        game::InstallGame(engine);
+        engine.Scenes().LoadSceneNow(o.demo.empty() ? "Game" : o.demo);
+        if (!windowed) return RunHeadless(engine, o);
+#if SKYLOCK_HAS_SDL
+        platform::sdl::WindowOptions w;
+        w.width = o.windowWidth;
+        w.height = o.windowHeight;
+        w.screenshotFile = o.screenshotFile;
+        w.screenshotAt = o.screenshotAt;
+        w.shouldStop = [&engine, &o] { return o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds; };
+        return platform::sdl::RunWindowed(engine, w);
+#else
+        std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");
+        return 1;
+#endif
+    } catch (const engine::ResourceError& e) {
+        std::fprintf(stderr, "skylock: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skylock: %s\n", e.what());
+        return 1;
+    }
+}

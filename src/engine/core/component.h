@@ -40,6 +40,9 @@ public:
     // When the application quits.
     virtual void OnApplicationQuit() {}
 
+    // Debug drawing, when the debug view is on (see engine/render/gizmos.h).
+    virtual void OnDrawGizmos() {}
+
     // 2D physics contact and trigger notifications (the other object's collider).
     virtual void OnContactBegin2D(Collider2D& /*other*/) {}
     virtual void OnContactEnd2D(Collider2D& /*other*/) {}

@@ -1,0 +1,102 @@
+#include "game/app/program_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool ToDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+std::string OptionsHelp() {
+    return "Usage: skylock [options]\n"
+           "  --data-dir DIR        where the save files live\n"
+           "  --headless            no window and no audio device; frames advance at a fixed 1/60 s\n"
+           "  --seed N              seed the shared random generator (reproducible runs)\n"
+           "  --autoplay            a built-in player drives the game through synthetic pointer input\n"
+           "  --levels N            with --autoplay: stop after N completed levels\n"
+           "  --max-seconds S       stop after S seconds of game time\n"
+           "  --report FILE         write a JSON summary of the run\n"
+           "  --screenshot FILE     save a PNG of the frame at the time --screenshot-at gives\n"
+           "  --screenshot-at S     game time of the screenshot (default 0)\n"
+           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --demo NAME           play a demo scene (\"Demo\": the bombing run and the props)\n"
+           "  --help                this list\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    ProgramOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        double d = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ToInt(v, n) || n < 0) return r.error = "--seed needs a non-negative integer, not '" + v + "'", r;
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            if (!ToInt(v, n) || n < 1 || n > 1000000) return r.error = "--levels needs a positive integer, not '" + v + "'", r;
+            o.levels = static_cast<int>(n);
+        } else if (a == "--max-seconds") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, d) || d <= 0) return r.error = "--max-seconds needs a positive number, not '" + v + "'", r;
+            o.maxSeconds = d;
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, d) || d < 0) return r.error = "--screenshot-at needs a time in seconds, not '" + v + "'", r;
+            o.screenshotAt = d;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384)
+                return r.error = "--window needs WIDTHxHEIGHT in pixels, not '" + v + "'", r;
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else if (a == "--demo") {
+            if (!value(o.demo)) return r;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.levels > 0 && !o.autoplay) r.error = "--levels works with --autoplay";
+    return r;
+}
+
+}  // namespace game

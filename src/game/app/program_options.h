@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The command line of `skylock`.
+struct ProgramOptions {
+    std::string dataDir;
+    bool headless = false;
+    std::optional<unsigned long long> seed;
+    bool autoplay = false;
+    int levels = -1;          // with autoplay: stop after this many completed levels
+    double maxSeconds = -1;   // stop after this much game time
+    std::string reportFile;
+    std::string screenshotFile;
+    double screenshotAt = 0;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string demo;         // a named demo scene instead of the game
+    bool help = false;
+};
+
+struct ParseResult {
+    ProgramOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+// The --help text.
+std::string OptionsHelp();
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "platform/headless/headless_backends.h"
+
+namespace platform {
+
+void InstallHeadlessAudio(engine::Engine& /*engine*/) {}
+
+}  // namespace platform

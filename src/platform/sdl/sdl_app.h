@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace platform::sdl {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "skylock";
+    std::string screenshotFile;  // empty: no screenshot
+    double screenshotAt = -1;    // game time of the screenshot
+    // Called after every frame; returning true ends the run.
+    std::function<bool()> shouldStop;
+};
+
+// Opens the window, plays until the window is closed, the engine asks to quit or shouldStop
+// says so, then runs the application-quit hooks. Returns the process exit status.
+int RunWindowed(engine::Engine& engine, const WindowOptions& options);
+
+// Whether a display can be opened (a real one, or SDL's offscreen/dummy drivers when asked).
+bool DisplayAvailable();
+
+}  // namespace platform::sdl

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+class Engine;
+}
+
+namespace platform::sdl {
+
+// Audio through SDL2_mixer; with no sound device the game runs silent.
+void InstallSdlAudio(engine::Engine& engine);
+
+// Turns one SDL event into engine input (pointers from mouse and touch, keys). Positions are
+// converted to screen pixels from the bottom-left corner of a screen of the given size.
+// Returns true when the event was input.
+bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screenWidth,
+                      int screenHeight);
+
+}  // namespace platform::sdl

@@ -1,1 +1,0 @@
-// The SDL2 backends: window, renderer, input and audio.
