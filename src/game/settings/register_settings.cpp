@@ -1,7 +1,18 @@
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
 #include "game/game.h"
+#include "game/settings/settings.h"
 
 namespace game {
 
-void RegisterSettingsTypes(engine::Engine& /*engine*/) {}
+void RegisterSettingsTypes(engine::Engine& engine) {
+    engine::Registry& types = engine.Types();
+    types.DataAsset<WorldSettings>("WorldSettings");
+    types.DataAsset<UISettings>("UISettings");
+    types.DataAsset<PlanesSettings>("PlanesSettings");
+    types.DataAsset<CarSettings>("CarSettings");
+    types.DataAsset<HealthSettings>("HealthSettings");
+    types.DataAsset<TilesMeshSaveSettings>("TilesMeshSaveSettings");
+}
 
 }  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/core/engine.h"
+
+namespace game {
+
+class WindowBase;
+enum class WindowType;
+
+// The game's one door to the resource store. Stateless: every call asks the store again.
+class AssetService {
+public:
+    AssetService() = default;
+
+    // The template stored at `path`, or null.
+    const engine::Template* GetObjectByName(std::string_view path) const;
+    // The asset of type T at `path`, or null.
+    template <class T>
+    const T* GetObjectByName(std::string_view path) const {
+        return Store().Load<T>(path);
+    }
+    template <class T>
+    const T* Load(std::string_view path) const {
+        return GetObjectByName<T>(path);
+    }
+    // Every template under `path`, in the store's order.
+    std::vector<const engine::Template*> GetObjectsByType(std::string_view path) const;
+    // The first asset under `path` whose type is exactly T (a subclass does not match), or null.
+    template <class T>
+    const T* GetObjectByType(std::string_view path) const {
+        return Store().LoadFirst<T>(path);
+    }
+    // The template at path + body + "_" + index (no separator between path and body).
+    const engine::Template* GetObjectByIndex(std::string_view path, std::string_view body,
+                                             int index) const;
+    // The asset of type T at path + "/" + body + "_" + index.
+    template <class T>
+    const T* GetSettingsAssetByIndex(std::string_view path, std::string_view body, int index) const {
+        return GetObjectByName<T>(IndexedPath(path, "/", body, index));
+    }
+    // The window component of the first template under "UI/Windows" reporting `windowType`,
+    // or null (reported on stderr) when none does.
+    WindowBase* LoadWindow(WindowType windowType) const;
+
+    static std::string IndexedPath(std::string_view path, std::string_view separator,
+                                   std::string_view body, int index);
+
+private:
+    static engine::ResourceStore& Store() { return engine::Engine::Current().Resources(); }
+};
+
+}  // namespace game
