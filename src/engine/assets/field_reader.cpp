@@ -108,6 +108,8 @@ void FieldReader::ReadValue(const void* n, const std::string& path, double& out)
     out = J(n).get<double>();
 }
 
+bool FieldReader::IsText(const void* n) const { return J(n).is_string(); }
+
 void FieldReader::ReadValue(const void* n, const std::string& path, std::string& out) const {
     if (!J(n).is_string()) Fail(path, std::string("expected a string, found ") + KindName(J(n)));
     out = J(n).get<std::string>();

@@ -86,13 +86,26 @@ private:
     void ReadValue(const void* n, const std::string& path, Color& out) const;
     GameObject* ReadObject(const void* n, const std::string& path) const;
     Asset* ReadAsset(const void* n, const std::string& path) const;
+    bool IsText(const void* n) const;
     size_t ArraySize(const void* n, const std::string& path) const;
     const void* ArrayAt(const void* n, size_t i) const;
     Component* FirstComponentOf(GameObject& object, bool (*matches)(Component*)) const;
 
+    // An enumeration is read from its number, or from a name when the enumeration has a
+    // `bool ParseEnumName(std::string_view, E&)` beside it.
     template <class E>
         requires std::is_enum_v<E>
     void ReadValue(const void* n, const std::string& path, E& out) const {
+        if constexpr (requires(std::string_view s, E& e) {
+                          { ParseEnumName(s, e) } -> std::same_as<bool>;
+                      }) {
+            if (IsText(n)) {
+                std::string name;
+                ReadValue(n, path, name);
+                if (!ParseEnumName(name, out)) Fail(path, "has no value named \"" + name + "\"");
+                return;
+            }
+        }
         int v = 0;
         ReadValue(n, path, v);
         out = static_cast<E>(v);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+
+// A sound loaded from a WAV file (16-bit PCM, mono or stereo, any rate). The engine reads the
+// header itself for the length; the file's bytes are kept for the audio backend to decode.
+class AudioClip : public Asset {
+public:
+    // Reads the bytes of a WAV file; throws ResourceError naming `fileName` when they are not
+    // a WAV file the engine can play.
+    static std::unique_ptr<AudioClip> FromWav(std::string bytes, const std::string& fileName);
+
+    // Seconds the clip lasts when played once.
+    float Length() const { return _length; }
+    int SampleRate() const { return _sampleRate; }
+    int Channels() const { return _channels; }
+    // Samples per channel.
+    long long FrameCount() const { return _frameCount; }
+    // The whole file.
+    const std::string& Bytes() const { return _bytes; }
+
+private:
+    std::string _bytes;
+    int _sampleRate = 0;
+    int _channels = 0;
+    long long _frameCount = 0;
+    float _length = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/assets/field_reader.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+void AudioSource::ReadFields(FieldReader& reader) {
+    reader.Field("clip", _clip);
+    reader.Field("volume", _volume);
+    reader.Field("mute", _mute);
+    reader.Field("loop", _loop);
+    reader.Field("playOnAwake", _playOnAwake);
+    _volume = std::clamp(_volume, 0.0f, 1.0f);
+}
+
+void AudioSource::Awake() {
+    _system = GetGameObject().GetEngine().GetSystem<AudioSystem>();
+}
+
+void AudioSource::OnEnable() {
+    _active = true;
+    if (_playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    _active = false;
+}
+
+void AudioSource::OnDestroy() {
+    Stop();
+}
+
+double AudioSource::Now() const {
+    return GetGameObject().GetEngine().Time().unscaledTime;
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_voice && _system && _system->Backend())
+        _system->Backend()->SetVolume(_voice, EffectiveVolume());
+}
+
+void AudioSource::SetMute(bool mute) {
+    _mute = mute;
+    if (_voice && _system && _system->Backend())
+        _system->Backend()->SetVolume(_voice, EffectiveVolume());
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!_clip || !_active) return;
+    _playing = true;
+    _playingLoops = _loop;
+    _playingLength = _clip->Length();
+    _startedAt = Now();
+    if (_system && _system->Backend())
+        _voice = _system->Backend()->Play(*_clip, EffectiveVolume(), _loop);
+}
+
+void AudioSource::Stop() {
+    if (_voice && _system && _system->Backend()) _system->Backend()->Stop(_voice);
+    _voice = 0;
+    _playing = false;
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_playing) return false;
+    return _playingLoops || Now() - _startedAt < _playingLength;
+}
+
+}  // namespace engine

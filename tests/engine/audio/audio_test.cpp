@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/assets/resource_error.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_builder.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+using audiotest::MakeWav;
+using audiotest::WavShape;
+
+namespace {
+
+TEST(AudioClipFile, LengthComesFromTheHeader) {
+    struct Case {
+        const char* name;
+        WavShape shape;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"two seconds mono", {.rate = 44100, .seconds = 2.0}, 2.0f},
+        {"stereo at 22050", {.rate = 22050, .channels = 2, .seconds = 1.0}, 1.0f},
+        {"odd chunk before the data", {.seconds = 0.25, .oddChunkBeforeData = true}, 0.25f},
+        {"extensible header", {.rate = 48000, .seconds = 0.5, .extensible = true}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const auto clip = AudioClip::FromWav(MakeWav(c.shape), "x.wav");
+        EXPECT_NEAR(clip->Length(), c.seconds, 1e-5f) << c.name;
+        EXPECT_EQ(clip->Channels(), c.shape.channels) << c.name;
+        EXPECT_EQ(clip->SampleRate(), c.shape.rate) << c.name;
+    }
+}
+
+TEST(AudioClipFile, AFileThatIsNotAPlayableWavIsAnErrorNamingIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a WAV file"},
+        {"text", "hello, this is not a sound at all", "not a WAV file"},
+        {"8-bit", MakeWav({.bits = 8}), "8-bit"},
+        {"float samples", MakeWav({.bits = 32, .format = 3}), "not PCM"},
+        {"extensible float", MakeWav({.bits = 32, .format = 3, .extensible = true}), "not PCM"},
+        {"three channels", MakeWav({.channels = 3}), "3 channels"},
+        {"rate zero", MakeWav({.rate = 0}), "sample rate of 0"},
+        {"no format", MakeWav({.formatChunk = false}), "no format chunk"},
+        {"data past the end", MakeWav({.dataSizeChange = 2}), "past the end"},
+        {"no data", MakeWav({}).substr(0, 36), "no data chunk"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AudioClip::FromWav(c.bytes, "Sounds/bad.wav");
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const ResourceError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Sounds/bad.wav: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
+        }
+    }
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    AudioTest()
+        : runner(Options()),
+          backend(static_cast<platform::HeadlessAudioBackend&>(
+              *runner.GetEngine().GetSystem<AudioSystem>()->Backend())),
+          clip(*runner.GetEngine().Resources().Load<AudioClip>("Sounds/two_seconds")) {}
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_FIXTURES_DIR "/audio";
+        o.frameTime = 0.05f;
+        return o;
+    }
+    AudioSource& NewSource() {
+        auto& source = runner.GetEngine().CreateObject("Speaker").AddComponent<AudioSource>();
+        source.SetClip(&clip);
+        return source;
+    }
+    platform::HeadlessRunner runner;
+    platform::HeadlessAudioBackend& backend;
+    const AudioClip& clip;
+};
+
+TEST_F(AudioTest, ClipsLoadFromTheStoreAndABrokenOneNamesItsFile) {
+    EXPECT_NEAR(clip.Length(), 2.0f, 1e-6f);
+    try {
+        runner.GetEngine().Resources().Load("Sounds/truncated");
+        ADD_FAILURE() << "a truncated clip loaded";
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("truncated.wav"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AudioTest, ASoundPlaysForItsLengthInRealTimeWhateverTheTimeScale) {
+    runner.GetEngine().Time().timeScale = 2.0f;
+    AudioSource& source = NewSource();
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(backend.IsSounding(source.Voice()));
+    runner.StepSeconds(1.9f);
+    EXPECT_TRUE(source.IsPlaying());
+    runner.StepSeconds(0.2f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(backend.IsSounding(source.Voice()));
+    // Emptying the clip does not cut a sound, and a source with no clip plays nothing.
+    source.Play();
+    source.SetClip(nullptr);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, ALoopingSoundPlaysUntilStopped) {
+    AudioSource& source = NewSource();
+    source.SetLoop(true);
+    source.Play();
+    runner.StepSeconds(10.0f);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(backend.IsSounding(source.Voice()));
+    const VoiceId voice = source.Voice();
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(backend.IsSounding(voice));
+}
+
+TEST_F(AudioTest, VolumeAndMuteReachASoundThatIsPlaying) {
+    AudioSource& source = NewSource();
+    source.SetVolume(0.5f);
+    source.Play();
+    const VoiceId voice = source.Voice();
+    ASSERT_NE(backend.Find(voice), nullptr);
+    EXPECT_FLOAT_EQ(backend.Find(voice)->volume, 0.5f);
+    source.SetMute(true);
+    EXPECT_FLOAT_EQ(backend.Find(voice)->volume, 0.0f);
+    EXPECT_TRUE(source.IsPlaying());  // muted, still playing
+    source.SetVolume(0.8f);
+    EXPECT_FLOAT_EQ(backend.Find(voice)->volume, 0.0f);
+    source.SetMute(false);
+    EXPECT_FLOAT_EQ(backend.Find(voice)->volume, 0.8f);
+    source.SetVolume(3.0f);
+    EXPECT_FLOAT_EQ(backend.Find(voice)->volume, 1.0f);
+    // Playing again cuts the sound before.
+    source.Play();
+    EXPECT_FALSE(backend.IsSounding(voice));
+    EXPECT_EQ(backend.SoundingCount(), 1);
+}
+
+TEST_F(AudioTest, ADestroyedOrDisabledSourceStopsItsSound) {
+    AudioSource& kept = NewSource();
+    AudioSource& destroyed = NewSource();
+    AudioSource& disabled = NewSource();
+    for (AudioSource* s : {&kept, &destroyed, &disabled}) {
+        s->SetLoop(true);
+        s->Play();
+    }
+    const VoiceId destroyedVoice = destroyed.Voice();
+    runner.GetEngine().Destroy(destroyed.GetGameObject());
+    disabled.SetEnabled(false);
+    EXPECT_FALSE(disabled.IsPlaying());
+    disabled.Play();  // a disabled source stays quiet
+    EXPECT_FALSE(disabled.IsPlaying());
+    runner.Step();
+    EXPECT_FALSE(backend.IsSounding(destroyedVoice));
+    EXPECT_TRUE(kept.IsPlaying());
+    EXPECT_EQ(backend.SoundingCount(), 1);
+}
+
+TEST_F(AudioTest, ASourceFromAFileTakesItsFieldsAndCanPlayOnAwake) {
+    Engine& e = runner.GetEngine();
+    auto* speaker = e.Resources().Load<Template>("Templates/Speaker");
+    ASSERT_NE(speaker, nullptr);
+    // The inspectable copy of a template stays silent.
+    AudioSource* inert = e.Prototype(*speaker).GetComponent<AudioSource>();
+    ASSERT_NE(inert, nullptr);
+    EXPECT_FALSE(inert->IsPlaying());
+    EXPECT_EQ(backend.SoundingCount(), 0);
+
+    AudioSource& source = *e.Instantiate(*speaker).GetComponent<AudioSource>();
+    EXPECT_EQ(source.Clip(), &clip);
+    EXPECT_TRUE(source.Loop());
+    EXPECT_TRUE(source.IsPlaying());
+    ASSERT_NE(backend.Find(source.Voice()), nullptr);
+    EXPECT_FLOAT_EQ(backend.Find(source.Voice())->volume, 0.5f);
+}
+
+TEST_F(AudioTest, EveryVoiceBusyLeavesTheSoundUnheardButTimed) {
+    for (int i = 0; i < platform::HeadlessAudioBackend::VoiceLimit; ++i) NewSource().Play();
+    AudioSource& extra = NewSource();
+    extra.Play();
+    EXPECT_EQ(extra.Voice(), 0u);
+    EXPECT_TRUE(extra.IsPlaying());
+    runner.StepSeconds(2.1f);
+    EXPECT_FALSE(extra.IsPlaying());
+    EXPECT_EQ(backend.SoundingCount(), 0);
+    NewSource().Play();
+    EXPECT_EQ(backend.SoundingCount(), 1);
+}
+
+}  // namespace

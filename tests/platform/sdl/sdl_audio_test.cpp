@@ -1,0 +1,49 @@
+#ifdef SKYLOCK_HAS_SDL
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/wav_builder.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/sdl/sdl_backends.h"
+
+using namespace engine;
+
+namespace {
+
+// With a driver that cannot open (as ALSA on a machine without a sound card), the mixer
+// falls back to SDL's dummy driver and sounds keep playing, unheard.
+TEST(SdlAudio, AnAudioDriverThatFailsFallsBackAndTheGameGoesOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
+    {
+        platform::HeadlessRunner runner(platform::HeadlessOptions{});
+        platform::sdl::InstallSdlAudio(runner.GetEngine());
+        ASSERT_NE(runner.GetEngine().GetSystem<AudioSystem>()->Backend(), nullptr);
+        ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+        EXPECT_EQ(std::string(SDL_GetCurrentAudioDriver()), "dummy");
+
+        auto& source = runner.GetEngine().CreateObject("Speaker").AddComponent<AudioSource>();
+        source.SetClip(clip.get());
+        source.Play();
+        EXPECT_NE(source.Voice(), 0u);
+        EXPECT_TRUE(source.IsPlaying());
+        source.SetMute(true);
+        runner.StepSeconds(0.6f);
+        EXPECT_FALSE(source.IsPlaying());
+        source.SetLoop(true);
+        source.Play();
+        EXPECT_TRUE(source.IsPlaying());
+        // The runner goes with the sound still playing: the mixer closes cleanly.
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+}  // namespace
+
+#endif
