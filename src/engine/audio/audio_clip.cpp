@@ -40,6 +40,7 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string bytes, const std::stri
     std::uint16_t bitsPerSample = 0;
     bool haveData = false;
     std::uint64_t dataSize = 0;
+    size_t dataOffset = 0;
     size_t at = 12;
     while (at + 8 <= bytes.size() && !haveData) {
         const std::string_view id = std::string_view(bytes).substr(at, 4);
@@ -49,6 +50,7 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string bytes, const std::stri
             if (body + size > bytes.size()) fail("WAV data chunk runs past the end of the file");
             haveData = true;
             dataSize = size;
+            dataOffset = body;
             break;
         }
         if (body + size > bytes.size())
@@ -79,6 +81,8 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string bytes, const std::stri
     clip->_channels = channels;
     clip->_frameCount = static_cast<long long>(dataSize / (channels * 2u));
     clip->_length = static_cast<float>(static_cast<double>(clip->_frameCount) / sampleRate);
+    clip->_dataOffset = dataOffset;
+    clip->_dataSize = static_cast<size_t>(clip->_frameCount) * channels * 2u;
     clip->_bytes = std::move(bytes);
     return clip;
 }

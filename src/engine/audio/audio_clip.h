@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset.h"
 
@@ -23,9 +24,15 @@ public:
     long long FrameCount() const { return _frameCount; }
     // The whole file.
     const std::string& Bytes() const { return _bytes; }
+    // The sound itself: 16-bit little-endian samples, channels interleaved.
+    std::string_view SampleBytes() const {
+        return std::string_view(_bytes).substr(_dataOffset, _dataSize);
+    }
 
 private:
     std::string _bytes;
+    size_t _dataOffset = 0;
+    size_t _dataSize = 0;
     int _sampleRate = 0;
     int _channels = 0;
     long long _frameCount = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -207,6 +209,51 @@ TEST_F(AudioTest, EveryVoiceBusyLeavesTheSoundUnheardButTimed) {
     EXPECT_EQ(backend.SoundingCount(), 0);
     NewSource().Play();
     EXPECT_EQ(backend.SoundingCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every clip the game plays is in the store, is short, and is clearly heard.
+TEST(GameSounds, EveryClipLoadsShortAndAudible) {
+    platform::HeadlessRunner runner({.resourcesRoot = SKYLOCK_RESOURCES_DIR});
+    const char* names[] = {"button",
+                           "coins",
+                           "level_done",
+                           "merge",
+                           "ranged_attack",
+                           "unit_placement",
+                           "close_attack_1",
+                           "close_attack_2",
+                           "close_attack_3",
+                           "ranged_attack_2",
+                           "range_attachment_attack",
+                           "start_round",
+                           "lose",
+                           "reload"};
+    std::set<std::string> openings;
+    for (const char* name : names) {
+        const std::string path = std::string("Sounds/") + name;
+        const auto* clip = runner.GetEngine().Resources().Load<AudioClip>(path);
+        ASSERT_NE(clip, nullptr) << path;
+        EXPECT_EQ(clip->SampleRate(), 44100) << path;
+        EXPECT_EQ(clip->Channels(), 1) << path;
+        EXPECT_GE(clip->Length(), 0.1f) << path;
+        EXPECT_LE(clip->Length(), 1.5f) << path;
+        EXPECT_LT(clip->Bytes().size(), 100u * 1024u) << path;
+        const std::string_view samples = clip->SampleBytes();
+        int peak = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            const int v =
+                static_cast<std::int16_t>(static_cast<unsigned char>(samples[i]) |
+                                          static_cast<unsigned char>(samples[i + 1]) << 8);
+            peak = std::max(peak, v < 0 ? -v : v);
+        }
+        EXPECT_GT(peak, 32767 / 3) << path;
+        openings.insert(clip->Bytes().substr(44, 4000));
+    }
+    EXPECT_EQ(openings.size(), std::size(names)) << "two clips begin alike";
 }
 
 }  // namespace
