@@ -1,0 +1,170 @@
+#include "game/persistence/xml_save.h"
+
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "engine/storage/data_folder.h"
+#include "engine/storage/files.h"
+#include "game/persistence/save_problems.h"
+#include "game/util/number_text.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* RootName = "SavedData";
+constexpr const char* ClearedName = "ClearedData";
+constexpr const char* UnclearedName = "UnclearedData";
+
+// XML names as the game uses them: a letter or "_" first, then letters, digits, "_", "-", ".".
+// (Bytes from 0x80 up are let through, so names in other scripts stay possible.)
+bool IsXmlName(std::string_view key) {
+    if (key.empty()) return false;
+    const auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+    };
+    if (!letter(static_cast<unsigned char>(key[0]))) return false;
+    for (char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+class StringWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+    std::string text;
+};
+
+}  // namespace
+
+void XmlSave::Table::Set(std::string_view key, std::string_view value) {
+    for (auto& [k, v] : _entries)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    _entries.emplace_back(std::string(key), std::string(value));
+}
+
+const std::string* XmlSave::Table::Find(std::string_view key) const {
+    for (auto& [k, v] : _entries)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+XmlSave::XmlSave() : XmlSave(engine::DataFolder::Path()) {}
+
+XmlSave::XmlSave(const std::filesystem::path& folder) : _saveFilePath(folder / SaveFileName) {}
+
+void XmlSave::Save() {
+    EnsureLoaded();
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child(RootName);
+    pugi::xml_node cleared = root.append_child(ClearedName);
+    pugi::xml_node uncleared = root.append_child(UnclearedName);
+    for (auto& [key, value] : _clearedSaveTable.Entries())
+        cleared.append_child(key.c_str()).text().set(value.c_str());
+    for (auto& [key, value] : _unclearedSaveTable.Entries())
+        uncleared.append_child(key.c_str()).text().set(value.c_str());
+    WriteDocument(document);
+}
+
+void XmlSave::Load() {
+    _loaded = true;
+    if (!engine::Files::Exists(_saveFilePath)) return;
+    pugi::xml_document document;
+    if (!ReadDocument(document)) return;
+    // Sections are taken by name, so a file that a reset left with only its uncleared section
+    // never fills the cleared one.
+    const pugi::xml_node root = document.child(RootName);
+    for (pugi::xml_node entry : root.child(ClearedName).children())
+        if (entry.type() == pugi::node_element) _clearedSaveTable.Set(entry.name(), entry.text().get());
+    for (pugi::xml_node entry : root.child(UnclearedName).children())
+        if (entry.type() == pugi::node_element) _unclearedSaveTable.Set(entry.name(), entry.text().get());
+}
+
+void XmlSave::DeleteSave() {
+    if (!engine::Files::Exists(_saveFilePath)) return;
+    pugi::xml_document document;
+    if (ReadDocument(document)) {
+        pugi::xml_node root = document.child(RootName);
+        while (pugi::xml_node cleared = root.child(ClearedName)) root.remove_child(cleared);
+        WriteDocument(document);
+    }
+    _clearedSaveTable.Clear();
+}
+
+void XmlSave::ClearHashTable() { _clearedSaveTable.Clear(); }
+
+bool XmlSave::HasKey(std::string_view key) const { return _clearedSaveTable.Find(key) != nullptr; }
+
+void XmlSave::SetValue(std::string_view key, std::string_view value, bool isCleared) {
+    if (!IsXmlName(key))
+        throw std::invalid_argument("'" + std::string(key) + "' cannot be a key of the save file");
+    EnsureLoaded();
+    (isCleared ? _clearedSaveTable : _unclearedSaveTable).Set(key, value);
+    Save();
+}
+
+int32_t XmlSave::GetInt(std::string_view key) const {
+    return NumberText::ParseInt32(GetString(key)).value_or(0);
+}
+int64_t XmlSave::GetInt64(std::string_view key) const {
+    return NumberText::ParseInteger(GetString(key)).value_or(0);
+}
+std::string XmlSave::GetString(std::string_view key) const {
+    const std::string* value = _clearedSaveTable.Find(key);
+    return value ? *value : std::string();
+}
+bool XmlSave::GetBool(std::string_view key) const {
+    return NumberText::ParseBool(GetString(key)).value_or(false);
+}
+double XmlSave::GetDouble(std::string_view key) const {
+    return NumberText::ParseDouble(GetString(key)).value_or(0.0);
+}
+float XmlSave::GetFloat(std::string_view key) const {
+    return NumberText::ParseFloat(GetString(key)).value_or(0.0f);
+}
+
+void XmlSave::EnsureLoaded() {
+    if (!_loaded) Load();
+}
+
+bool XmlSave::ReadDocument(pugi::xml_document& document) {
+    std::string problem;
+    try {
+        const std::string text = engine::Files::Read(_saveFilePath);
+        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+        if (!result)
+            problem = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+        else if (!document.child(RootName))
+            problem = std::string("it has no ") + RootName + " element";
+    } catch (const engine::StorageError& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) return true;
+    std::string aside;
+    try {
+        aside = "; kept as " + engine::Files::MoveAside(_saveFilePath, ".corrupt").string();
+    } catch (const engine::StorageError& e) {
+        aside = std::string("; it could not be kept aside (") + e.what() + ")";
+    }
+    SaveProblems::Report("unusable save file " + _saveFilePath.string() + ": " + problem + aside);
+    return false;
+}
+
+void XmlSave::WriteDocument(const pugi::xml_document& document) {
+    StringWriter writer;
+    document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    try {
+        engine::Files::WriteAtomically(_saveFilePath, writer.text);
+    } catch (const engine::StorageError& e) {
+        SaveProblems::ReportCannotSave(e.what());
+    }
+}
+
+}  // namespace game
