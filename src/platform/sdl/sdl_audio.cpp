@@ -25,12 +25,12 @@ public:
         : _ownsSubsystem(ownsSubsystem), _heard(heard), _generation(MixChannels, 0) {}
 
     ~SdlAudioBackend() override {
-        if (_heard) {
-            Mix_HaltChannel(-1);
-            for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
-            Mix_CloseAudio();
-        }
-        if (_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL_Quit may already have closed the device; the chunks are plain memory either way.
+        const bool deviceOpen = _heard && SDL_WasInit(SDL_INIT_AUDIO);
+        if (deviceOpen) Mix_HaltChannel(-1);
+        for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
+        if (deviceOpen) Mix_CloseAudio();
+        if (_ownsSubsystem && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop) override {

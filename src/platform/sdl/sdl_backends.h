@@ -8,7 +8,8 @@ class Engine;
 
 namespace platform::sdl {
 
-// Audio through SDL2_mixer; with no sound device the game runs silent.
+// Audio through SDL2_mixer; with no sound device the game runs silent. The mixer closes with
+// the engine (best before SDL_Quit).
 void InstallSdlAudio(engine::Engine& engine);
 
 // Turns one SDL event into engine input (pointers from mouse and touch, keys). Positions are
