@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Maps a tween target (an object's address) to the first of its running tweens, so that
+// killing every tween of one target costs only that target's tweens. Open addressing in one
+// reused array: adding and removing targets allocates nothing until the table has to grow.
+class TargetIndex {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    explicit TargetIndex(size_t capacity = 256);
+
+    // The head of the target's list, or None.
+    uint32_t Head(const void* key) const;
+    // Sets the head of the target's list; None removes the target.
+    void SetHead(const void* key, uint32_t head);
+    size_t Count() const { return _count; }
+
+private:
+    struct Entry {
+        const void* key = nullptr;
+        uint32_t head = None;
+    };
+    size_t Home(const void* key) const;
+    size_t Find(const void* key) const;  // the entry holding key, or the empty one ending its run
+    void Erase(size_t at);
+    void Grow();
+
+    std::vector<Entry> _entries;
+    size_t _mask = 0;
+    size_t _count = 0;
+};
+
+}  // namespace engine
