@@ -1,7 +1,12 @@
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
 #include "game/game.h"
+#include "game/services/gizmos_service.h"
 
 namespace game {
 
-void RegisterServiceTypes(engine::Engine& /*engine*/) {}
+void RegisterServiceTypes(engine::Engine& engine) {
+    engine.Types().Component<GizmosService>("GizmosService");
+}
 
 }  // namespace game
