@@ -7,8 +7,8 @@ void InstallEngineModules(Engine& engine) {
     InstallTweens(engine);
     InstallPhysics2D(engine);
     InstallPhysics3D(engine);
-    InstallUi(engine);
     InstallRender(engine);
+    InstallUi(engine);  // after render: the interface draws as one of its layers
     InstallAudio(engine);
     InstallPurchase(engine);
 }

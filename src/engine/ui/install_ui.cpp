@@ -1,7 +1,23 @@
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
 #include "engine/modules.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
-void InstallUi(Engine& /*engine*/) {}
+void InstallUi(Engine& engine) {
+    Registry& types = engine.Types();
+    types.Component<Canvas>("Canvas");
+    types.Component<RectTransform>("RectTransform");
+    types.Component<Image>("Image");
+    types.Component<Label>("Label");
+    types.Component<Button>("Button");
+    engine.AddSystem(std::make_unique<UiSystem>(engine));
+}
 
 }  // namespace engine

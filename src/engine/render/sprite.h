@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/assets/asset.h"
+
+namespace engine {
+
+// A picture from an .svg or .png file. The store reads only its size; a drawing backend
+// decodes the pixels when it first draws it, so a headless run never does.
+class Sprite : public Asset {
+public:
+    // Sprites are authored at this many pixels per world unit.
+    static constexpr float PixelsPerUnit = 100.0f;
+    enum class Format { Svg, Png };
+
+    Sprite(std::filesystem::path file, Format format, glm::vec2 pixelSize)
+        : _file(std::move(file)), _format(format), _pixelSize(pixelSize) {}
+
+    // Reads the size of an .svg (width/height, else viewBox) or .png (its header); throws
+    // ResourceError naming the file when the size cannot be found.
+    static std::unique_ptr<Sprite> FromFile(const std::filesystem::path& file);
+
+    const std::filesystem::path& SourceFile() const { return _file; }
+    Format GetFormat() const { return _format; }
+    // Size of the picture as authored, in pixels.
+    glm::vec2 PixelSize() const { return _pixelSize; }
+    // Size in world units at scale 1 (the sprite's bounds, centred on its object).
+    glm::vec2 Size() const { return _pixelSize / PixelsPerUnit; }
+
+private:
+    std::filesystem::path _file;
+    Format _format;
+    glm::vec2 _pixelSize;
+};
+
+}  // namespace engine
