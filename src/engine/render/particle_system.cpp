@@ -66,8 +66,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     if (_settings.rate > 0 && emitTime > 0) {
         _emitDebt += _settings.rate * emitTime;
-        const int count = static_cast<int>(_emitDebt);
-        _emitDebt -= static_cast<float>(count);
+        // A hair of slack so that 0.02 s steps at 50 per second really make one each.
+        const int count = static_cast<int>(_emitDebt + 1e-4f);
+        _emitDebt = std::max(0.0f, _emitDebt - static_cast<float>(count));
         Emit(count);
     }
 }
