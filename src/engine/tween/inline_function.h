@@ -91,8 +91,8 @@ private:
     }
     void* Storage() const { return const_cast<unsigned char*>(_buffer); }
 
+    const Ops* _ops = nullptr;  // first, so that testing for a callable reads one word
     alignas(std::max_align_t) unsigned char _buffer[Capacity];
-    const Ops* _ops = nullptr;
 };
 
 }  // namespace engine

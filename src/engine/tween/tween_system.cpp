@@ -18,6 +18,7 @@ constexpr double EndTolerance = 1e-6;
 constexpr int MaxCyclesPerFrame = 1000;
 
 constexpr int InitialChunks = 4;
+constexpr size_t PrefetchDistance = 8;
 
 // The facade looks the system up once per engine rather than on every call.
 Engine* g_cachedEngine = nullptr;
@@ -73,13 +74,13 @@ const void* TweenSystem::KeyOf(const IFillTarget& target) {
     return &target;
 }
 
-namespace {
 template <class Target>
-std::shared_ptr<LifeToken> LifeOf(const Target& target) {
-    if (auto* object = dynamic_cast<const Object*>(&target)) return object->Life();
-    return nullptr;
+Tween TweenSystem::CreateFor(Kind kind, Target& target, float duration) {
+    // A component is watched through its life token; any other target must outlive its tweens.
+    if (auto* object = dynamic_cast<const Object*>(&target))
+        return Create(kind, &target, object, object->Life(), duration);
+    return Create(kind, &target, &target, nullptr, duration);
 }
-}  // namespace
 
 TweenSystem::Slot* TweenSystem::Running(uint32_t index, uint32_t generation) {
     if (index >= _chunks.size() * ChunkSize) return nullptr;
@@ -104,6 +105,7 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key,
     slot.paused = false;
     slot.ignoreTimeScale = false;
     slot.swapped = false;
+    slot.hasUpdate = false;
     slot.backward = false;
     slot.loops = 1;
     slot.loopsDone = 0;
@@ -138,23 +140,24 @@ Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float du
     Slot& slot = At(t._index);
     slot.end = glm::vec4(euler, 0.0f);
     slot.qEnd = Transform::EulerToQuat(euler);
+    PrepareArc(slot);
     return t;
 }
 
 Tween TweenSystem::Color(IColorTarget& target, const engine::Color& to, float duration) {
-    Tween t = Create(Kind::Color, &target, KeyOf(target), LifeOf(target), duration);
+    Tween t = CreateFor(Kind::Color, target, duration);
     At(t._index).end = ToVec4(to);
     return t;
 }
 
 Tween TweenSystem::Fade(IColorTarget& target, float alpha, float duration) {
-    Tween t = Create(Kind::Alpha, &target, KeyOf(target), LifeOf(target), duration);
+    Tween t = CreateFor(Kind::Alpha, target, duration);
     At(t._index).end.x = alpha;
     return t;
 }
 
 Tween TweenSystem::Fill(IFillTarget& target, float amount, float duration) {
-    Tween t = Create(Kind::Fill, &target, KeyOf(target), LifeOf(target), duration);
+    Tween t = CreateFor(Kind::Fill, target, duration);
     At(t._index).end.x = amount;
     return t;
 }
@@ -245,6 +248,7 @@ void TweenSystem::ApplyFrom(Slot& slot) {
     slot.swapped = true;
     std::swap(slot.start, slot.end);
     std::swap(slot.qStart, slot.qEnd);
+    if (slot.kind == Kind::Shortest) PrepareArc(slot);
     Write(slot, 0.0f);
 }
 
@@ -257,6 +261,7 @@ void TweenSystem::NextCycle(Slot& slot) {
                 const glm::quat step = slot.qEnd * glm::inverse(slot.qStart);
                 slot.qStart = slot.qEnd;
                 slot.qEnd = glm::normalize(step * slot.qEnd);
+                PrepareArc(slot);
             } else {
                 const glm::vec4 change = slot.end - slot.start;
                 slot.start = slot.end;
@@ -271,12 +276,37 @@ void TweenSystem::NextCycle(Slot& slot) {
     }
 }
 
+void TweenSystem::PrepareArc(Slot& slot) {
+    float cosine = glm::dot(slot.qStart, slot.qEnd);
+    // q and -q are the same orientation; the one nearer the start gives the shorter turn.
+    if (cosine < 0.0f) {
+        slot.qEnd = -slot.qEnd;
+        cosine = -cosine;
+    }
+    if (cosine > 0.9999f) {
+        slot.arc = 0.0f;
+        return;
+    }
+    slot.arc = std::acos(cosine);
+    slot.inverseSinArc = 1.0f / std::sin(slot.arc);
+}
+
+namespace {
+// Spherical blend with the arc measured once per tween rather than every frame.
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inverseSinArc, float t) {
+    if (arc == 0.0f) return glm::normalize(from * (1.0f - t) + to * t);
+    return from * (std::sin((1.0f - t) * arc) * inverseSinArc) + to * (std::sin(t * arc) * inverseSinArc);
+}
+}  // namespace
+
 void TweenSystem::Write(Slot& slot, float t) {
     auto* transform = static_cast<Transform*>(slot.target);
     switch (slot.kind) {
         case Kind::Position: transform->SetPosition(glm::vec3(glm::mix(slot.start, slot.end, t))); break;
         case Kind::Scale: transform->SetLocalScale(glm::vec3(glm::mix(slot.start, slot.end, t))); break;
-        case Kind::Shortest: transform->SetLocalRotation(glm::slerp(slot.qStart, slot.qEnd, t)); break;
+        case Kind::Shortest:
+            transform->SetLocalRotation(Slerp(slot.qStart, slot.qEnd, slot.arc, slot.inverseSinArc, t));
+            break;
         case Kind::Beyond360:
             transform->SetLocalEulerAngles(glm::vec3(glm::mix(slot.start, slot.end, t)));
             break;
@@ -301,7 +331,6 @@ void TweenSystem::Write(Slot& slot, float t) {
 void TweenSystem::Advance(uint32_t index, double dt) {
     // Slots live in fixed chunks, so this reference survives callbacks that start tweens.
     Slot& slot = At(index);
-    const uint32_t generation = slot.generation;
     const double duration = slot.duration;
     bool finished = duration <= 0.0;
     if (!finished) {
@@ -323,50 +352,61 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     float progress = finished ? 1.0f : static_cast<float>(slot.elapsed / duration);
     if (slot.backward) progress = 1.0f - progress;
     Write(slot, EaseValue(slot.ease, progress));
-    if (slot.onUpdate) slot.onUpdate();
-    // The update callback may have killed this very tween.
-    if (slot.state != State::Running || slot.generation != generation || !finished) return;
+    if (slot.hasUpdate) slot.onUpdate();
+    // The update callback may have killed this very tween. A slot is only reused after the
+    // pass has moved past it, so its state still tells.
+    if (slot.state != State::Running || !finished) return;
     Retire(index);
     if (slot.onComplete) slot.onComplete();
+}
+
+void TweenSystem::Prefetch(const Slot& slot) {
+#if defined(__GNUC__) || defined(__clang__)
+    // The header and the values that every kind reads.
+    __builtin_prefetch(&slot.state);
+    __builtin_prefetch(&slot.start);
+#else
+    (void)slot;
+#endif
 }
 
 void TweenSystem::OnLateUpdate() {
     const TimeState& time = _engine.Time();
     const int frame = time.frameCount;
-    // Tweens started during this pass (by callbacks) wait for the next frame.
+    // One pass advances the running tweens and drops the ended ones from the list.
     const size_t count = _active.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        // Slots are reused in any order; fetching a few ahead hides most of the misses.
+        if (i + PrefetchDistance < count) Prefetch(At(_active[i + PrefetchDistance]));
         const uint32_t index = _active[i];
         Slot& slot = At(index);
-        if (slot.state != State::Running || slot.paused || slot.createdFrame == frame) continue;
-        if (slot.life && !slot.life->alive) {
-            Retire(index);
-            continue;
+        if (slot.state == State::Running && !slot.paused && slot.createdFrame != frame) {
+            if (slot.life && !slot.life->alive)
+                Retire(index);
+            else
+                Advance(index, slot.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
         }
-        Advance(index, slot.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
+        if (slot.state == State::Running)
+            _active[kept++] = index;
+        else
+            Release(index);
     }
-    Compact();
+    // Tweens started by callbacks during the pass follow; they first move next frame.
+    for (size_t i = count; i < _active.size(); ++i) _active[kept++] = _active[i];
+    _active.resize(kept);
 }
 
-void TweenSystem::Compact() {
-    size_t kept = 0;
-    for (size_t i = 0; i < _active.size(); ++i) {
-        const uint32_t index = _active[i];
-        Slot& slot = At(index);
-        if (slot.state == State::Running) {
-            _active[kept++] = index;
-            continue;
-        }
-        slot.state = State::Free;
-        slot.target = nullptr;
-        slot.key = nullptr;
-        slot.life.reset();
-        slot.setter.Reset();
-        slot.onUpdate.Reset();
-        slot.onComplete.Reset();
-        _free.push_back(index);
-    }
-    _active.resize(kept);
+void TweenSystem::Release(uint32_t index) {
+    Slot& slot = At(index);
+    slot.state = State::Free;
+    slot.target = nullptr;
+    slot.key = nullptr;
+    slot.life.reset();
+    slot.setter.Reset();
+    slot.onUpdate.Reset();
+    slot.onComplete.Reset();
+    _free.push_back(index);
 }
 
 void TweenSystem::OnSceneUnloading() {
@@ -401,8 +441,10 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
+    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) {
         slot->onUpdate = std::move(callback);
+        slot->hasUpdate = static_cast<bool>(slot->onUpdate);
+    }
     return *this;
 }
 

@@ -83,30 +83,38 @@ private:
     enum class Kind : uint8_t { Position, Scale, Shortest, Beyond360, Color, Alpha, Fill, Float, Delay };
     enum class State : uint8_t { Free, Running, Done };
 
-    struct Slot {
-        uint32_t generation = 1;
+    // A pass over thousands of tweens is bound by memory: what every frame reads fills the
+    // first cache line, the values the second, and the rest (handles, kill lists, callbacks)
+    // follows.
+    struct alignas(64) Slot {
         State state = State::Free;
         Kind kind = Kind::Delay;
         Ease ease = DefaultEase;
         LoopType loopType = LoopType::Restart;
         bool paused = false;
         bool ignoreTimeScale = false;
-        bool swapped = false;  // From has been applied
         bool backward = false;
+        bool hasUpdate = false;
         int loops = 1;
         int loopsDone = 0;
         int createdFrame = 0;
         float duration = 0.0f;
+        float arc = 0.0f;  // angle between qStart and qEnd, radians; 0 blends linearly
+        float inverseSinArc = 0.0f;
         double elapsed = 0.0;
-        void* target = nullptr;     // Transform, IColorTarget or IFillTarget, by kind
-        const void* key = nullptr;  // what KillAll finds it by
+        void* target = nullptr;  // Transform, IColorTarget or IFillTarget, by kind
         std::shared_ptr<LifeToken> life;
-        uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
-        uint32_t nextSame = TargetIndex::None;
+
         glm::vec4 start{0.0f};
         glm::vec4 end{0.0f};
         glm::quat qStart{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat qEnd{1.0f, 0.0f, 0.0f, 0.0f};
+
+        uint32_t generation = 1;
+        bool swapped = false;       // From has been applied
+        const void* key = nullptr;  // what KillAll finds it by
+        uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
+        uint32_t nextSame = TargetIndex::None;
         FloatSetter setter;
         TweenCallback onUpdate;
         TweenCallback onComplete;
@@ -116,6 +124,8 @@ private:
 
     static const void* KeyOf(const IColorTarget& target);
     static const void* KeyOf(const IFillTarget& target);
+    template <class Target>
+    Tween CreateFor(Kind kind, Target& target, float duration);
 
     Slot& At(uint32_t index) { return (*_chunks[index / ChunkSize])[index % ChunkSize]; }
     const Slot& At(uint32_t index) const { return (*_chunks[index / ChunkSize])[index % ChunkSize]; }
@@ -134,13 +144,16 @@ private:
     void ReadCurrent(Slot& slot);
     void ApplyFrom(Slot& slot);
     void NextCycle(Slot& slot);
+    static void PrepareArc(Slot& slot);
     void Write(Slot& slot, float t);
-    void Compact();
+    void Release(uint32_t index);
+    static void Prefetch(const Slot& slot);
 
     Engine& _engine;
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::vector<uint32_t> _free;    // LIFO, so recently used slots are reused first
-    std::vector<uint32_t> _active;  // in creation order, which is also update order
+    std::vector<uint32_t> _active;  // in creation order, which is also update order; ended
+                                    // tweens leave it on the next pass
     TargetIndex _byTarget;
 };
 

@@ -200,6 +200,23 @@ TEST_F(TweenTest, AnEndlessIncrementalSpinTurnsOnceEveryPeriodForever) {
     EXPECT_NEAR(AngleDiff(T().LocalEulerAngles().z, 45.0f), 0.0f, 0.01f);
 }
 
+TEST_F(TweenTest, IncrementalShortestTurnsKeepTurningTheSameWay) {
+    T().SetLocalEulerAngles({0, 0, 30});
+    int completions = 0;
+    Tweens::Rotate(T(), {0, 0, 120}, 1).SetEase(Ease::Linear).SetLoops(5, LoopType::Incremental).OnComplete([&] {
+        ++completions;
+    });
+    // 90 degrees a cycle: 30, 120, 210, 300, 30, 120.
+    const float halfway[] = {75, 165, 255, 345, 75};
+    for (float expected : halfway) {
+        Run(0.5f);
+        EXPECT_NEAR(AngleDiff(T().LocalEulerAngles().z, expected), 0.0f, 0.01f);
+        Run(0.5f);
+    }
+    EXPECT_NEAR(AngleDiff(T().LocalEulerAngles().z, 120), 0.0f, 0.01f);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCompletingAndStaleHandlesDoNothing) {
     int completions = 0;
     Tween t = Tweens::Move(T(), {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });

@@ -1,0 +1,120 @@
+// Cost of the tween system per frame: running tweens, and the churn of the group mover
+// starting and ending tweens on every car each step. Allocations are counted with a
+// replaced global operator new and reported per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/tween_targets.h"
+#include "engine/tween/tweens.h"
+#include "platform/headless/headless_runner.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// GCC pairs the inlined replacements below with its own new and warns about free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+class Track : public Component, public IColorTarget {
+public:
+    Color color;
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
+};
+
+std::unique_ptr<platform::HeadlessRunner> MakeRunner() {
+    platform::HeadlessOptions options;
+    options.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+    return std::make_unique<platform::HeadlessRunner>(options);
+}
+
+void Report(benchmark::State& state, long allocations, double tweensPerFrame) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["tweens"] = tweensPerFrame;
+    // Seconds per running tween per frame.
+    state.counters["per_tween"] = benchmark::Counter(tweensPerFrame * frames,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// N objects, each with an endless scale pulse, an endless spin and a colour yoyo.
+void BM_RunningTweens(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    const int objects = static_cast<int>(state.range(0));
+    for (int i = 0; i < objects; ++i) {
+        GameObject& go = engine.CreateObject("Pulse");
+        Track& track = go.AddComponent<Track>();
+        Tweens::Scale(go.GetTransform(), glm::vec3(1.3f), 0.3f).SetLoops(InfiniteLoops, LoopType::Yoyo);
+        Tweens::Rotate(go.GetTransform(), {0, 0, 360}, 2.0f, RotateMode::Beyond360)
+            .SetEase(Ease::Linear)
+            .SetLoops(InfiniteLoops, LoopType::Incremental);
+        Tweens::Color(track, {1, 0, 0, 0.5f}, 0.7f).SetLoops(InfiniteLoops, LoopType::Yoyo);
+    }
+    runner->Step(60);
+    const long before = g_allocations.load();
+    for (auto _ : state) runner->Step();
+    Report(state, g_allocations.load() - before, 3.0 * objects);
+}
+BENCHMARK(BM_RunningTweens)->Arg(100)->Arg(1000)->Arg(10000);
+
+// Every frame each car's track fades out, a new turn starts and fades the track back in when
+// it ends; earlier turns keep running, so about a dozen turns per car overlap.
+void BM_CarTurnChurn(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    struct Car {
+        Transform* transform;
+        Track* track;
+    };
+    std::vector<Car> cars;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& go = engine.CreateObject("Car");
+        cars.push_back({&go.GetTransform(), &go.AddComponent<Track>()});
+    }
+    float heading = 0.0f;
+    auto frame = [&] {
+        heading += 3.0f;
+        for (Car& car : cars) {
+            Tweens::KillAll(*car.track);
+            Tweens::Fade(*car.track, 0.0f, 0.05f);
+            Track* track = car.track;
+            Tweens::Rotate(*car.transform, {0, 0, heading}, 0.3f).OnComplete([track] {
+                Tweens::Fade(*track, 1.0f, 0.2f);
+            });
+        }
+        runner->Step();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const double running = static_cast<double>(TweenSystem::Current().ActiveCount());
+    const long before = g_allocations.load();
+    for (auto _ : state) frame();
+    Report(state, g_allocations.load() - before, running);
+}
+BENCHMARK(BM_CarTurnChurn)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
