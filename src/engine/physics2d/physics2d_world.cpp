@@ -1,0 +1,407 @@
+#include "engine/physics2d/physics2d_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/rigidbody2d.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float PoseEpsilon = 1e-5f;
+constexpr int VelocityIterations = 8;
+constexpr int PositionIterations = 3;
+
+struct Pose2D {
+    glm::vec2 position;
+    float angle;  // radians about z
+};
+
+Pose2D PoseOf(const Transform& t) {
+    const glm::vec3 p = t.Position();
+    const glm::vec3 right = t.Rotation() * glm::vec3(1, 0, 0);
+    return {{p.x, p.y}, std::atan2(right.y, right.x)};
+}
+
+float AngleDifference(float a, float b) {
+    return std::abs(std::remainder(a - b, 2.0f * glm::pi<float>()));
+}
+
+bool Differs(const Pose2D& x, const glm::vec2& position, float angle) {
+    return glm::any(glm::greaterThan(glm::abs(x.position - position), glm::vec2(PoseEpsilon))) ||
+           AngleDifference(x.angle, angle) > PoseEpsilon;
+}
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+bool Accepts(const Collider2D* c, std::uint32_t mask, QueryTriggers triggers) {
+    return c && (mask & Layers::Mask(c->Layer())) != 0 &&
+           (triggers == QueryTriggers::Collide || !c->IsTrigger());
+}
+
+class PointQuery final : public b2QueryCallback {
+public:
+    PointQuery(b2Vec2 point, std::uint32_t mask, QueryTriggers triggers, std::uint32_t (*id)(Collider2D*))
+        : _point(point), _mask(mask), _triggers(triggers), _id(id) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (Accepts(c, _mask, _triggers) && fixture->TestPoint(_point) &&
+            (!found || _id(c) < _id(found)))
+            found = c;
+        return true;
+    }
+    Collider2D* found = nullptr;
+
+private:
+    b2Vec2 _point;
+    std::uint32_t _mask;
+    QueryTriggers _triggers;
+    std::uint32_t (*_id)(Collider2D*);
+};
+
+class ClosestRay final : public b2RayCastCallback {
+public:
+    ClosestRay(std::uint32_t mask, QueryTriggers triggers) : _mask(mask), _triggers(triggers) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (!Accepts(c, _mask, _triggers)) return -1.0f;  // not there: carry on unclipped
+        found = c;
+        this->point = {point.x, point.y};
+        this->normal = {normal.x, normal.y};
+        this->fraction = fraction;
+        return fraction;
+    }
+    Collider2D* found = nullptr;
+    glm::vec2 point{0.0f};
+    glm::vec2 normal{0.0f};
+    float fraction = 1.0f;
+
+private:
+    std::uint32_t _mask;
+    QueryTriggers _triggers;
+};
+
+// Box2D only makes contacts that involve a dynamic body; a kinematic Rigidbody2D moved by
+// code still touches the colliders it passes, found here by overlap tests.
+class KinematicOverlaps final : public b2QueryCallback {
+public:
+    KinematicOverlaps(b2Fixture& fixture, std::vector<std::pair<Collider2D*, Collider2D*>>& out)
+        : _fixture(fixture), _out(out) {}
+    bool ReportFixture(b2Fixture* other) override {
+        b2Body* a = _fixture.GetBody();
+        b2Body* b = other->GetBody();
+        if (a == b || b->GetType() == b2_dynamicBody) return true;  // Box2D has those
+        if (b2TestOverlap(_fixture.GetShape(), 0, other->GetShape(), 0, a->GetTransform(),
+                          b->GetTransform()))
+            _out.emplace_back(ColliderOf(&_fixture), ColliderOf(other));
+        return true;
+    }
+
+private:
+    b2Fixture& _fixture;
+    std::vector<std::pair<Collider2D*, Collider2D*>>& _out;
+};
+
+}  // namespace
+
+Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    // Bodies moved by their transforms never build up velocity: letting them sleep would
+    // stop their contacts from being updated.
+    _box2d->SetAllowSleeping(false);
+    _colliders.reserve(256);
+    _bodies.reserve(64);
+    _touching.reserve(64);
+    _current.reserve(64);
+    _events.reserve(64);
+    _overlaps.reserve(16);
+}
+
+Physics2DWorld::~Physics2DWorld() {
+    for (Collider2D* c : _colliders) {
+        c->_world = nullptr;
+        c->_rigidbody = nullptr;
+        c->_ownBody = nullptr;
+        c->_fixture = nullptr;
+    }
+    for (Rigidbody2D* b : _bodies) {
+        b->_world = nullptr;
+        b->_body = nullptr;
+    }
+}
+
+glm::vec2 Physics2DWorld::Gravity() const {
+    const b2Vec2 g = _box2d->GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics2DWorld::SetGravity(const glm::vec2& gravity) { _box2d->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+
+void Physics2DWorld::Add(Collider2D& c) {
+    if (c._world) return;
+    c._world = this;
+    c._id = _nextId++;
+    c._shapeDirty = true;
+    Rigidbody2D* rb = c.GetGameObject().GetComponent<Rigidbody2D>();
+    c._rigidbody = rb && rb->_world == this ? rb : nullptr;
+    _colliders.push_back(&c);
+}
+
+void Physics2DWorld::Remove(Collider2D& c) {
+    if (c._world != this) return;
+    if (c._ownBody)
+        _box2d->DestroyBody(c._ownBody);
+    else if (c._fixture && c._rigidbody && c._rigidbody->_body)
+        c._rigidbody->_body->DestroyFixture(c._fixture);
+    c._ownBody = nullptr;
+    c._fixture = nullptr;
+    c._rigidbody = nullptr;
+    c._world = nullptr;
+    std::erase(_colliders, &c);
+    std::erase_if(_touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+void Physics2DWorld::Add(Rigidbody2D& rb) {
+    if (rb._world) return;
+    rb._world = this;
+    const Pose2D pose = PoseOf(rb.GetTransform());
+    b2BodyDef def;
+    def.type = rb._type == Rigidbody2D::BodyType::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+    def.position.Set(pose.position.x, pose.position.y);
+    def.angle = pose.angle;
+    def.linearVelocity.Set(rb._velocity.x, rb._velocity.y);
+    def.angularVelocity = glm::radians(rb._angularVelocity);
+    def.gravityScale = rb._gravityScale;
+    def.fixedRotation = rb._freezeRotation;
+    rb._body = _box2d->CreateBody(&def);
+    rb._syncedPosition = pose.position;
+    rb._syncedAngle = pose.angle;
+    _bodies.push_back(&rb);
+    // The object's colliders stop following the transform on their own and join the body.
+    for (Collider2D* c : _colliders) {
+        if (&c->GetGameObject() != &rb.GetGameObject()) continue;
+        if (c->_ownBody) _box2d->DestroyBody(c->_ownBody);
+        c->_ownBody = nullptr;
+        c->_fixture = nullptr;
+        c->_rigidbody = &rb;
+        c->_shapeDirty = true;
+    }
+}
+
+void Physics2DWorld::Remove(Rigidbody2D& rb) {
+    if (rb._world != this) return;
+    for (Collider2D* c : _colliders) {
+        if (c->_rigidbody != &rb) continue;
+        c->_fixture = nullptr;  // destroyed with the body
+        c->_rigidbody = nullptr;
+        c->_shapeDirty = true;
+    }
+    _box2d->DestroyBody(rb._body);
+    rb._body = nullptr;
+    rb._world = nullptr;
+    std::erase(_bodies, &rb);
+}
+
+void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
+    const Pose2D pose = PoseOf(rb.GetTransform());
+    if (!Differs(pose, rb._syncedPosition, rb._syncedAngle)) return;
+    // Code moved the object: the body goes there, keeping its velocity.
+    rb._body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
+    rb._body->SetAwake(true);
+    rb._syncedPosition = pose.position;
+    rb._syncedAngle = pose.angle;
+}
+
+void Physics2DWorld::SyncCollider(Collider2D& c) {
+    Transform& t = c.GetTransform();
+    const glm::vec3 lossy = t.LossyScale();
+    const glm::vec2 scale{lossy.x, lossy.y};
+    b2Body* body = nullptr;
+    if (c._rigidbody) {
+        body = c._rigidbody->_body;
+    } else {
+        const Pose2D pose = PoseOf(t);
+        if (!c._ownBody) {
+            b2BodyDef def;
+            def.type = b2_kinematicBody;
+            def.position.Set(pose.position.x, pose.position.y);
+            def.angle = pose.angle;
+            c._ownBody = _box2d->CreateBody(&def);
+        } else {
+            const b2Vec2 p = c._ownBody->GetPosition();
+            if (Differs(pose, {p.x, p.y}, c._ownBody->GetAngle()))
+                c._ownBody->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
+        }
+        body = c._ownBody;
+    }
+    const bool rescaled =
+        glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
+    if (c._fixture && !c._shapeDirty && !rescaled) return;
+    if (c._fixture) body->DestroyFixture(c._fixture);
+    b2FixtureDef def;
+    def.isSensor = c._isTrigger;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c._fixture = c.CreateFixture(*body, def, scale);
+    c._builtScale = scale;
+    c._shapeDirty = false;
+}
+
+void Physics2DWorld::SyncTransforms() {
+    for (Rigidbody2D* rb : _bodies) SyncBody(*rb);
+    for (Collider2D* c : _colliders) SyncCollider(*c);
+}
+
+void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
+    const b2Vec2 p = rb._body->GetPosition();
+    const float angle = rb._body->GetAngle();
+    if (!Differs({{p.x, p.y}, angle}, rb._syncedPosition, rb._syncedAngle)) return;
+    Transform& t = rb.GetTransform();
+    t.SetPosition({p.x, p.y, t.Position().z});
+    if (AngleDifference(angle, rb._syncedAngle) > PoseEpsilon)
+        t.SetRotation(glm::angleAxis(angle, glm::vec3(0, 0, 1)));
+    const Pose2D written = PoseOf(t);
+    rb._syncedPosition = written.position;
+    rb._syncedAngle = written.angle;
+}
+
+Collider2D* Physics2DWorld::OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
+                                            QueryTriggers triggers) const {
+    const b2Vec2 p(point.x, point.y);
+    PointQuery query(p, layerMask, triggers, [](Collider2D* c) { return c->_id; });
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(PoseEpsilon, PoseEpsilon);
+    box.upperBound = p + b2Vec2(PoseEpsilon, PoseEpsilon);
+    _box2d->QueryAABB(&query, box);
+    return query.found;
+}
+
+Collider2D* Physics2DWorld::OverlapPoint(const glm::vec2& point, std::uint32_t layerMask,
+                                         QueryTriggers triggers) {
+    SyncTransforms();
+    return OverlapPointNow(point, layerMask, triggers);
+}
+
+RaycastHit2D Physics2DWorld::Raycast(const glm::vec2& origin, const glm::vec2& direction,
+                                     float length, std::uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    RaycastHit2D hit;
+    const float directionLength = glm::length(direction);
+    const glm::vec2 d = directionLength > 0.0f ? direction / directionLength : glm::vec2(0.0f);
+    // Box2D's ray cast skips a shape that holds its origin; the point query finds it.
+    if (Collider2D* inside = OverlapPointNow(origin, layerMask, triggers)) {
+        hit.collider = inside;
+        hit.point = origin;
+        hit.normal = -d;
+        return hit;
+    }
+    if (!(length > 0.0f) || directionLength == 0.0f || !std::isfinite(length)) return hit;
+    ClosestRay ray(layerMask, triggers);
+    const glm::vec2 end = origin + d * length;
+    _box2d->RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    if (!ray.found) return hit;
+    hit.collider = ray.found;
+    hit.point = ray.point;
+    hit.normal = ray.normal;
+    hit.distance = ray.fraction * length;
+    return hit;
+}
+
+bool Physics2DWorld::Before(const Pair& x, const Pair& y) {
+    return x.a->_id != y.a->_id ? x.a->_id < y.a->_id : x.b->_id < y.b->_id;
+}
+
+void Physics2DWorld::CollectContacts() {
+    _current.clear();
+    for (b2Contact* contact = _box2d->GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching()) continue;
+        Collider2D* a = ColliderOf(contact->GetFixtureA());
+        Collider2D* b = ColliderOf(contact->GetFixtureB());
+        if (!a || !b || a == b) continue;
+        if (b->_id < a->_id) std::swap(a, b);
+        _current.push_back({a, b});
+    }
+    for (Rigidbody2D* rb : _bodies) {
+        if (rb->_type != Rigidbody2D::BodyType::Kinematic) continue;
+        for (b2Fixture* f = rb->_body->GetFixtureList(); f; f = f->GetNext()) {
+            _overlaps.clear();
+            KinematicOverlaps query(*f, _overlaps);
+            _box2d->QueryAABB(&query, f->GetAABB(0));
+            for (auto [a, b] : _overlaps) {
+                if (!a || !b) continue;
+                if (b->_id < a->_id) std::swap(a, b);
+                _current.push_back({a, b});
+            }
+        }
+    }
+    std::sort(_current.begin(), _current.end(), Before);
+    _current.erase(std::unique(_current.begin(), _current.end(),
+                               [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+                   _current.end());
+    // Both lists are sorted: one merge finds the pairs that ended and those that began.
+    _events.clear();
+    size_t i = 0, j = 0;
+    while (i < _touching.size() || j < _current.size()) {
+        if (j == _current.size() || (i < _touching.size() && Before(_touching[i], _current[j]))) {
+            _events.push_back({_touching[i++], false});
+        } else if (i == _touching.size() || Before(_current[j], _touching[i])) {
+            _events.push_back({_current[j++], true});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    _touching.swap(_current);
+}
+
+void Physics2DWorld::Deliver(Collider2D& self, Collider2D& other, bool begin) {
+    GameObject& object = self.GetGameObject();
+    if (object.IsDestroyPending()) return;
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        // An earlier callback may have taken either collider out of the world.
+        if (self._world != this || other._world != this) return;
+        Component& c = *components[i];
+        if (!c.IsActiveAndEnabled()) continue;
+        if (begin)
+            c.OnContactBegin2D(other);
+        else
+            c.OnContactEnd2D(other);
+    }
+}
+
+void Physics2DWorld::DeliverEvents() {
+    // Callbacks may add colliders and so new pairs; those wait for the next step.
+    for (size_t i = 0; i < _events.size(); ++i) {
+        const Event e = _events[i];
+        Deliver(*e.pair.a, *e.pair.b, e.begin);
+        Deliver(*e.pair.b, *e.pair.a, e.begin);
+    }
+    _events.clear();
+}
+
+void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
+    SyncTransforms();
+    _box2d->Step(fixedDeltaTime, VelocityIterations, PositionIterations);
+    for (Rigidbody2D* rb : _bodies) WriteBack(*rb);
+    CollectContacts();
+    DeliverEvents();
+}
+
+void Physics2DWorld::OnObjectDestroyed(GameObject& object) {
+    for (size_t i = _colliders.size(); i-- > 0;)
+        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object) Remove(*_colliders[i]);
+    for (size_t i = _bodies.size(); i-- > 0;)
+        if (i < _bodies.size() && &_bodies[i]->GetGameObject() == &object) Remove(*_bodies[i]);
+}
+
+}  // namespace engine

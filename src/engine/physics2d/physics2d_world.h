@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/physics2d/physics2d.h"
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+
+// The Box2D world behind the 2D colliders. Each fixed step it moves the bodies that follow
+// their transforms (and rigid bodies that code has moved), steps the world, writes the rigid
+// bodies' poses back to their transforms, then tells both objects of every contact that began
+// or ended (a pair touches when one of them is a rigid body: Box2D's contacts for dynamic
+// bodies, overlap tests for kinematic ones). Notifications are collected after the step, so a callback may move, disable or
+// destroy anything. A collider that leaves the world ends its contacts without notifications.
+class Physics2DWorld : public EngineSystem {
+public:
+    Physics2DWorld();
+    ~Physics2DWorld() override;
+
+    glm::vec2 Gravity() const;
+    void SetGravity(const glm::vec2& gravity);
+
+    // Called by the components' hooks.
+    void Add(Collider2D& collider);
+    void Remove(Collider2D& collider);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
+
+    // Brings every body that follows its transform (and every collider whose shape or scale
+    // changed) up to date.
+    void SyncTransforms();
+    RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float length,
+                         std::uint32_t layerMask, QueryTriggers triggers);
+    Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask, QueryTriggers triggers);
+
+    size_t ColliderCount() const { return _colliders.size(); }
+    // Pairs of colliders touching after the last step.
+    size_t TouchingPairCount() const { return _touching.size(); }
+
+    void OnFixedStep(float fixedDeltaTime) override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+private:
+    struct Pair {
+        Collider2D* a;  // the one added first
+        Collider2D* b;
+    };
+    struct Event {
+        Pair pair;
+        bool begin;
+    };
+    void SyncCollider(Collider2D& collider);
+    void SyncBody(Rigidbody2D& body);
+    void WriteBack(Rigidbody2D& body);
+    Collider2D* OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
+                                QueryTriggers triggers) const;
+    void CollectContacts();
+    void DeliverEvents();
+    void Deliver(Collider2D& self, Collider2D& other, bool begin);
+    static bool Before(const Pair& x, const Pair& y);
+
+    std::unique_ptr<b2World> _box2d;
+    std::vector<Collider2D*> _colliders;
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Pair> _touching;  // sorted by Before
+    std::vector<Pair> _current;
+    std::vector<Event> _events;
+    std::vector<std::pair<Collider2D*, Collider2D*>> _overlaps;
+    std::uint32_t _nextId = 1;
+};
+
+}  // namespace engine

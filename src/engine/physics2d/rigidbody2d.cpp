@@ -1,0 +1,86 @@
+#include "engine/physics2d/rigidbody2d.h"
+
+#include <box2d/box2d.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/assets/field_reader.h"
+#include "engine/core/engine.h"
+#include "engine/physics2d/physics2d_world.h"
+
+namespace engine {
+
+Rigidbody2D::~Rigidbody2D() {
+    if (_world) _world->Remove(*this);
+}
+
+void Rigidbody2D::SetType(BodyType type) {
+    _type = type;
+    ApplySettings();
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    _gravityScale = scale;
+    ApplySettings();
+}
+
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
+    _freezeRotation = freeze;
+    ApplySettings();
+}
+
+glm::vec2 Rigidbody2D::Velocity() const {
+    if (!_body) return _velocity;
+    const b2Vec2 v = _body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(const glm::vec2& velocity) {
+    _velocity = velocity;
+    if (_body) _body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::AngularVelocity() const {
+    return _body ? glm::degrees(_body->GetAngularVelocity()) : _angularVelocity;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    _angularVelocity = degreesPerSecond;
+    if (_body) _body->SetAngularVelocity(glm::radians(degreesPerSecond));
+}
+
+float Rigidbody2D::Mass() const { return _body ? _body->GetMass() : 0.0f; }
+
+void Rigidbody2D::ReadFields(FieldReader& r) {
+    std::string type = _type == BodyType::Dynamic ? "Dynamic" : "Kinematic";
+    r.Field("bodyType", type);
+    if (type == "Dynamic")
+        _type = BodyType::Dynamic;
+    else if (type == "Kinematic")
+        _type = BodyType::Kinematic;
+    else
+        r.Fail("bodyType", "must be \"Dynamic\" or \"Kinematic\"");
+    r.Field("gravityScale", _gravityScale);
+    r.Field("freezeRotation", _freezeRotation);
+}
+
+void Rigidbody2D::OnEnable() {
+    if (auto* world = GetGameObject().GetEngine().GetSystem<Physics2DWorld>()) world->Add(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (!_world) return;
+    _velocity = Velocity();
+    _angularVelocity = AngularVelocity();
+    _world->Remove(*this);
+}
+
+void Rigidbody2D::ApplySettings() {
+    if (!_body) return;
+    _body->SetType(_type == BodyType::Dynamic ? b2_dynamicBody : b2_kinematicBody);
+    _body->SetGravityScale(_gravityScale);
+    _body->SetFixedRotation(_freezeRotation);
+    _body->SetAwake(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resource_error.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/physics2d/box_collider2d.h"
+#include "engine/physics2d/circle_collider2d.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/physics2d_world.h"
+#include "engine/physics2d/rigidbody2d.h"
+#include "platform/headless/headless_runner.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the contacts its object is told about, as "+Other" and "-Other".
+class ContactLog : public Component {
+public:
+    std::vector<std::string> log;
+    bool destroyOnContact = false;
+    void OnContactBegin2D(Collider2D& other) override {
+        log.push_back("+" + other.GetGameObject().Name());
+        if (destroyOnContact) GetGameObject().GetEngine().Destroy(GetGameObject());
+    }
+    void OnContactEnd2D(Collider2D& other) override { log.push_back("-" + other.GetGameObject().Name()); }
+};
+
+// Flies along world +y by setting its transform every fixed step, as the game's shells do.
+class Flyer : public Component {
+public:
+    float speed = 5.0f;
+    void FixedUpdate() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.Position() + glm::vec3(0, speed * Time::FixedDeltaTime(), 0));
+    }
+};
+
+class Physics2DTest : public ::testing::Test {
+protected:
+    Physics2DTest() : runner(Options()) {}
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_FIXTURES_DIR "/physics2d";
+        o.frameTime = 0.02f;
+        return o;
+    }
+    Engine& E() { return runner.GetEngine(); }
+    template <class Shape>
+    Shape& Make(const std::string& name, glm::vec2 at, GameObject** out = nullptr) {
+        GameObject& go = E().CreateObject(name);
+        go.GetTransform().SetPosition({at, 0});
+        if (out) *out = &go;
+        return go.AddComponent<Shape>();
+    }
+    std::string HitName(glm::vec2 origin, glm::vec2 dir, float length) {
+        RaycastHit2D hit = Physics2D::Raycast(origin, dir, length);
+        return hit ? hit.collider->GetGameObject().Name() : "";
+    }
+    platform::HeadlessRunner runner;
+};
+
+TEST_F(Physics2DTest, RaysFindTheFirstColliderIncludingOneThatHoldsTheirOrigin) {
+    Make<BoxCollider2D>("Box", {0, 0}).SetSize({2, 1});
+    Make<CircleCollider2D>("Circle", {5, 0}).SetRadius(1);
+    Make<BoxCollider2D>("Hidden", {0, -4}).SetLayer(Layers::IgnoreRaycast);
+    Make<BoxCollider2D>("Zone", {0, 8}).SetTrigger(true);
+    struct Case {
+        glm::vec2 origin, dir;
+        float length;
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0.2f}, {0, -1}, 0.1f, "Box", 0.0f},     // starts inside the box
+        {{5.5f, 0}, {0, -1}, 0.1f, "Circle", 0.0f},  // starts inside the circle
+        {{0, 3}, {0, -1}, 5, "Box", 2.5f},
+        {{-5, 0}, {1, 0}, 20, "Box", 4.0f},          // the nearer of two along the ray
+        {{10, 0}, {-2, 0}, 20, "Circle", 4.0f},      // direction need not be unit length
+        {{0, 3}, {0, -1}, 1, "", 0},                 // too short
+        {{0, 3}, {0, 1}, 3, "", 0},                  // the other way, through the trigger
+        {{0, -2}, {0, -1}, 5, "", 0},                // only an "Ignore Raycast" collider there
+        {{0, 8}, {0, -1}, 0.1f, "", 0},              // inside a trigger
+        {{2, 2}, {0, 0}, 5, "", 0},                  // no direction
+    };
+    for (const Case& c : cases) {
+        RaycastHit2D hit = Physics2D::Raycast(c.origin, c.dir, c.length);
+        const std::string name = hit ? hit.collider->GetGameObject().Name() : "";
+        EXPECT_EQ(name, c.hit) << c.origin.x << "," << c.origin.y;
+        if (hit) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.hit;
+        }
+    }
+    RaycastHit2D top = Physics2D::Raycast({0, 3}, {0, -1}, 5);
+    EXPECT_NEAR(top.point.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(top.normal.y, 1.0f, 1e-3f);
+    // A mask and the trigger switch open what the default ray passes by.
+    EXPECT_EQ(Physics2D::Raycast({0, -2}, {0, -1}, 5, Layers::Everything).collider->GetGameObject().Name(),
+              "Hidden");
+    EXPECT_FALSE(Physics2D::Raycast({0, 3}, {0, -1}, 5, Layers::Mask(Layers::UI)));
+    EXPECT_EQ(Physics2D::Raycast({0, 8}, {0, -1}, 0.1f, Layers::DefaultRaycastLayers,
+                                 QueryTriggers::Collide)
+                  .collider->GetGameObject().Name(),
+              "Zone");
+}
+
+TEST_F(Physics2DTest, ColliderUnderAMovedRotatedScaledParentIsHitWhereItIsDrawn) {
+    GameObject& group = E().CreateObject("Group");
+    GameObject& car = E().CreateObject("Car", &group.GetTransform());
+    car.GetTransform().SetLocalPosition({1, 0, 0});
+    car.AddComponent<BoxCollider2D>().SetSize({1, 0.5f});
+    group.GetTransform().SetPosition({10, 0, 0});
+    group.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    group.GetTransform().SetLocalScale({2, 2, 1});
+    // The car now sits at (10, 2), 2 long along world y and 1 across along x.
+    EXPECT_EQ(HitName({10, 2.9f}, {0, -1}, 0.1f), "Car");
+    EXPECT_EQ(HitName({10.4f, 2}, {0, -1}, 0.1f), "Car");
+    EXPECT_EQ(HitName({10.8f, 2}, {0, -1}, 0.1f), "");  // inside only if it had not turned
+    EXPECT_EQ(HitName({12, 0}, {0, -1}, 0.1f), "");     // where it would be without the turn
+    // Moving and turning the group over frames: the crosshair on the car keeps finding it.
+    for (int frame = 0; frame < 50; ++frame) {
+        group.GetTransform().SetPosition({10 - 0.3f * frame, 0.2f * frame, 0});
+        group.GetTransform().SetLocalEulerAngles({0, 0, 90.0f + 7.0f * frame});
+        runner.Step();
+        const glm::vec3 centre = car.GetTransform().Position();
+        ASSERT_EQ(HitName({centre.x, centre.y}, {0, -1}, 0.1f), "Car") << frame;
+        const glm::vec3 beside = car.GetTransform().TransformPoint({0, 0.6f, 0});
+        ASSERT_EQ(HitName({beside.x, beside.y}, {0, -1}, 0.01f), "") << frame;
+    }
+}
+
+TEST_F(Physics2DTest, MovingBodyTellsBothObjectsOnceWhenItMeetsAndLeavesATransformFollower) {
+    struct Case {
+        const char* name;
+        Rigidbody2D::BodyType type;
+        bool trigger;
+        bool passes;  // whether the shell flies on through the car
+    };
+    const Case cases[] = {
+        {"kinematic", Rigidbody2D::BodyType::Kinematic, false, true},
+        {"dynamic trigger", Rigidbody2D::BodyType::Dynamic, true, true},
+        {"dynamic solid", Rigidbody2D::BodyType::Dynamic, false, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* car = nullptr;
+        Make<BoxCollider2D>("Car", {0, 3}, &car).SetSize({1, 1});
+        auto& carLog = car->AddComponent<ContactLog>();
+        GameObject* shell = nullptr;
+        Make<CircleCollider2D>("Shell", {0, 0}, &shell).SetRadius(0.1f);
+        shell->GetComponent<Collider2D>()->SetTrigger(c.trigger);
+        shell->AddComponent<Rigidbody2D>().SetType(c.type);
+        shell->AddComponent<Flyer>();
+        auto& shellLog = shell->AddComponent<ContactLog>();
+        runner.Step(100);  // two seconds: 10 units of flight
+        using V = std::vector<std::string>;
+        if (c.passes) {
+            EXPECT_EQ(carLog.log, (V{"+Shell", "-Shell"})) << c.name;
+            EXPECT_EQ(shellLog.log, (V{"+Car", "-Car"})) << c.name;
+            EXPECT_GT(shell->GetTransform().Position().y, 9.0f) << c.name;
+        } else {
+            EXPECT_EQ(carLog.log, (V{"+Shell"})) << c.name;
+            EXPECT_EQ(shellLog.log, (V{"+Car"})) << c.name;
+            EXPECT_LT(shell->GetTransform().Position().y, 3.0f) << c.name;
+        }
+        E().Destroy(*car);
+        E().Destroy(*shell);
+        runner.Step();
+    }
+}
+
+TEST_F(Physics2DTest, DestroyedOrDeactivatedObjectsLeaveTheWorldAndHearNothingMore) {
+    GameObject* car = nullptr;
+    Make<BoxCollider2D>("Car", {0, 0}, &car);
+    auto& carLog = car->AddComponent<ContactLog>();
+    GameObject* shell = nullptr;
+    Make<CircleCollider2D>("Shell", {0, 0}, &shell).SetRadius(0.2f);
+    shell->AddComponent<Rigidbody2D>().SetType(Rigidbody2D::BodyType::Kinematic);
+    shell->AddComponent<ContactLog>().destroyOnContact = true;
+    auto& world = *E().GetSystem<Physics2DWorld>();
+    runner.Step();
+    // The shell destroyed itself in its callback; the car heard the contact begin, never end.
+    EXPECT_EQ(carLog.log, std::vector<std::string>{"+Shell"});
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+    runner.Step(3);
+    EXPECT_EQ(carLog.log, std::vector<std::string>{"+Shell"});
+
+    car->SetActive(false);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(HitName({0, 0}, {0, -1}, 0.1f), "");
+    car->SetActive(true);
+    EXPECT_EQ(HitName({0, 0}, {0, -1}, 0.1f), "Car");
+    E().Destroy(*car);
+    runner.Step();
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(HitName({0, 0}, {0, -1}, 0.1f), "");
+}
+
+TEST_F(Physics2DTest, DynamicBodyFallsUnderGravityOnlyWhenScaledAndDrivesItsTransform) {
+    GameObject* still = nullptr;
+    Make<CircleCollider2D>("Still", {0, 0}, &still);
+    auto& stillBody = still->AddComponent<Rigidbody2D>();
+    GameObject* falling = nullptr;
+    Make<CircleCollider2D>("Falling", {5, 0}, &falling);
+    falling->AddComponent<Rigidbody2D>().SetGravityScale(1.0f);
+    GameObject* pushed = nullptr;
+    Make<CircleCollider2D>("Pushed", {-5, 0}, &pushed);
+    pushed->AddComponent<Rigidbody2D>().SetVelocity({2, 0});
+    runner.Step(50);  // one second
+    EXPECT_EQ(stillBody.GravityScale(), 0.0f);
+    EXPECT_NEAR(still->GetTransform().Position().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(falling->GetTransform().Position().y, -0.5f * 9.81f, 0.3f);
+    EXPECT_NEAR(pushed->GetTransform().Position().x, -3.0f, 1e-3f);
+    EXPECT_EQ(HitName({-3, 0}, {0, -1}, 0.1f), "Pushed");
+}
+
+TEST_F(Physics2DTest, TemplatesCarryColliderFieldsAndRefuseBadOnes) {
+    auto* car = E().Resources().Load<Template>("Templates/Car");
+    ASSERT_NE(car, nullptr);
+    GameObject& copy = E().Instantiate(*car, {3, 0, 0});
+    auto* box = copy.GetComponent<BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Size(), glm::vec2(0.6f, 1.2f));
+    EXPECT_EQ(box->Offset(), glm::vec2(0, 0.1f));
+    auto* sensor = copy.GetComponentInChildren<CircleCollider2D>();
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_TRUE(sensor->IsTrigger());
+    EXPECT_EQ(Layers::Name(sensor->Layer()), "Ignore Raycast");
+    EXPECT_EQ(HitName({3, 0.65f}, {0, -1}, 0.01f), "Car");
+    EXPECT_EQ(HitName({3, 2}, {0, -1}, 0.01f), "");
+    // The never-running prototype stays out of the world.
+    EXPECT_EQ(E().GetSystem<Physics2DWorld>()->ColliderCount(), 2u);
+    try {
+        E().Instantiate(*E().Resources().Load<Template>("Templates/BadLayer"));
+        FAIL();
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("BadLayer.json: field 'layer'"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
