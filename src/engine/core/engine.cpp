@@ -186,6 +186,12 @@ GameObject& Engine::Prototype(const Template& source) {
     return source.Build(*this, nullptr, true);
 }
 
+const Template* Engine::TemplateOf(const GameObject& prototypeRoot) const {
+    for (auto& [source, root] : _prototypes)
+        if (root == &prototypeRoot) return source;
+    return nullptr;
+}
+
 void Engine::AdoptPrototype(const Template& source, std::vector<std::unique_ptr<GameObject>> objects) {
     for (auto& o : objects) o->_prototype = true;
     _prototypes[&source] = objects.front().get();

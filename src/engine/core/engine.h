@@ -91,6 +91,8 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     // The inspectable, never-running copy of a template, built on first request.
     GameObject& Prototype(const Template& source);
+    // The template a prototype's root was built from, or nullptr for any other object.
+    const Template* TemplateOf(const GameObject& prototypeRoot) const;
 
     // The first active object with this name.
     GameObject* Find(std::string_view name) const;
@@ -107,6 +109,16 @@ public:
         for (auto* c : _components)
             if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyed && c->IsActiveAndEnabled())
                 out.push_back(t);
+    }
+    // The first component of type T on any object of the scene, active or not, woken or not
+    // (installers run before the scene's objects wake).
+    template <class T>
+    T* FindAnyOfType() const {
+        for (auto& o : _objects) {
+            if (o->_destroyPending) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
     }
     size_t ObjectCount() const { return _objects.size(); }
 

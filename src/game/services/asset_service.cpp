@@ -29,3 +29,23 @@ std::string AssetService::IndexedPath(std::string_view path, std::string_view se
 }
 
 }  // namespace game
+
+#include <cstdio>
+
+#include "game/services/asset_path.h"
+#include "game/ui/window_base.h"
+
+namespace game {
+
+WindowBase* AssetService::LoadWindow(WindowType windowType) const {
+    engine::Engine& engine = engine::Engine::Current();
+    for (const engine::Template* t : GetObjectsByType(AssetPath::WindowsPath)) {
+        auto* window = engine.Prototype(*t).GetComponent<WindowBase>();
+        if (window && window->GetWindowType() == windowType) return window;
+    }
+    std::fprintf(stderr, "skylock: no window template under %s reports window type %d\n",
+                 AssetPath::WindowsPath, static_cast<int>(windowType));
+    return nullptr;
+}
+
+}  // namespace game

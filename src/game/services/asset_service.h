@@ -7,11 +7,11 @@
 #include "engine/assets/resource_store.h"
 #include "engine/assets/template.h"
 #include "engine/core/engine.h"
+#include "game/ui/ui_types.h"
 
 namespace game {
 
 class WindowBase;
-enum class WindowType;
 
 // The game's one door to the resource store. Stateless: every call asks the store again.
 class AssetService {

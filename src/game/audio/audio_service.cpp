@@ -1,0 +1,85 @@
+#include "game/audio/audio_service.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/random/random.h"
+#include "engine/tween/tweens.h"
+
+namespace game {
+
+void AudioClipEntity::ReadFields(engine::FieldReader& r) {
+    r.Field("id", id);
+    r.Field("targetAudioClip", targetAudioClip);
+    r.Field("volume", volume);
+}
+
+AudioService::AudioService() { _soundsSource.reserve(16); }
+
+void AudioService::ReadFields(engine::FieldReader& r) {
+    r.Field("clips", clips);
+    r.Field("_background", _background);
+    r.Field("_backgroundVolume", _backgroundVolume);
+}
+
+void AudioService::Start() {
+    _sceneLoadedSubscription = GetGameObject().GetEngine().Scenes().SceneLoaded.Add(
+        [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
+}
+
+void AudioService::OnDestroy() {
+    if (_sceneLoadedSubscription) GetGameObject().GetEngine().Scenes().SceneLoaded.Remove(_sceneLoadedSubscription);
+    _sceneLoadedSubscription = 0;
+}
+
+void AudioService::OnSceneLoaded(const engine::SceneInfo&) { _soundsSource.clear(); }
+
+engine::AudioSource* AudioService::FindAudioSource() const {
+    engine::AudioSource* found = nullptr;
+    for (const Sound& s : _soundsSource)
+        if (s.audioSource && !s.audioSource->Clip()) found = s.audioSource;
+    return found;
+}
+
+void AudioService::OnPlaySound(int clipId) {
+    const AudioClipEntity* row = nullptr;
+    for (const AudioClipEntity& c : clips)
+        if (static_cast<int>(c.Id()) == clipId) {
+            row = &c;
+            break;
+        }
+    if (!row || !row->TargetAudioClip()) return;
+    engine::AudioSource* source = FindAudioSource();
+    const bool isNew = source == nullptr;
+    if (isNew) source = &GetGameObject().AddComponent<engine::AudioSource>();
+    source->SetVolume(row->Volume());
+    source->SetClip(row->TargetAudioClip());
+    source->SetMute(_mute);
+    source->Play();
+    if (isNew) _soundsSource.push_back({source, static_cast<AudioClipId>(clipId)});
+    // Frees the source once the clip has had time to finish, in scaled time.
+    engine::Tweens::Delay(row->TargetAudioClip()->Length(), [source] { source->SetClip(nullptr); }, false,
+                          source);
+}
+
+void AudioService::OnPlayRandomSound() {
+    OnPlaySound(static_cast<int>(_audioClipsAttack[engine::Random::Range(0, 3)]));
+}
+
+void AudioService::UpdateVolumeSounds() {
+    if (_musicSource) _musicSource->SetMute(_mute);
+    for (const Sound& s : _soundsSource)
+        if (s.audioSource) s.audioSource->SetMute(_mute);
+}
+
+void AudioService::PlayMusic() {
+    if (!_background) return;
+    _musicSource = &GetGameObject().AddComponent<engine::AudioSource>();
+    _musicSource->SetLoop(true);
+    _musicSource->SetClip(_background);
+    _musicSource->SetVolume(_backgroundVolume);
+    _musicSource->SetMute(_mute);
+    _musicSource->Play();
+}
+
+}  // namespace game

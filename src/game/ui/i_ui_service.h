@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "game/ui/ui_types.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class WindowBase;
+
+// Windows by type, and the bus of the game's events.
+class IUIService {
+public:
+    virtual ~IUIService() = default;
+    // The parent of every window the service creates.
+    virtual engine::Transform* GameCanvas() const = 0;
+    virtual void Initialize(engine::Transform* gameCanvas) = 0;
+    virtual void CloseWindow(WindowBase* window, bool isSmooth) = 0;
+    // Creates and/or opens a window of the type; null when refused.
+    virtual WindowBase* OpenWindow(WindowType windowType, bool needCreate, bool isSmooth,
+                                   bool needOpen) = 0;
+    virtual void UnloadWindow(WindowType windowType) = 0;
+    virtual std::vector<WindowBase*> LoadWindows() = 0;
+    // Subscribes a listener; the id unsubscribes it.
+    virtual int AddListener(UIEventType type, UIListener listener) = 0;
+    virtual void RemoveListener(UIEventType type, int listenerId) = 0;
+    virtual void TriggerEvent(UIEventType type, Hashtable* param = nullptr) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "game/ui/ui_service.h"
+
+#include "engine/core/engine.h"
+#include "engine/di/container.h"
+#include "game/services/asset_path.h"
+#include "game/services/asset_service.h"
+#include "game/ui/window_base.h"
+
+namespace game {
+
+UIService::UIService(AssetService& assetService, engine::Container& diContainer,
+                     DataService& dataService)
+    : _assetService(assetService), _diContainer(diContainer), _dataService(dataService) {}
+
+WindowBase* UIService::FindLoaded(WindowType windowType) const {
+    for (auto& w : _loadedWindows)
+        if (WindowBase* window = w.Get();
+            window && !window->GetGameObject().IsDestroyPending() && window->GetWindowType() == windowType)
+            return window;
+    return nullptr;
+}
+
+std::vector<WindowBase*> UIService::LoadedWindows() const {
+    std::vector<WindowBase*> result;
+    for (auto& w : _loadedWindows)
+        if (WindowBase* window = w.Get(); window && !window->GetGameObject().IsDestroyPending())
+            result.push_back(window);
+    return result;
+}
+
+void UIService::CloseWindow(WindowBase* window, bool isSmooth) {
+    if (!window || window->IsWindowClosed()) return;
+    window->_windowState = WindowState::Closed;
+    window->OnClosedState();
+    window->CloseAnimate(isSmooth);
+}
+
+WindowBase* UIService::OpenWindow(WindowType windowType, bool needCreate, bool isSmooth,
+                                  bool needOpen) {
+    WindowBase* existing = FindLoaded(windowType);
+    if (needCreate) {
+        if (existing) return nullptr;
+        WindowBase* prototype = _assetService.LoadWindow(windowType);
+        if (!prototype) return nullptr;
+        engine::Engine& engine = _diContainer.GetEngine();
+        const engine::Template* source = engine.TemplateOf(prototype->GetGameObject());
+        if (!source) return nullptr;
+        engine::GameObject& copy = _diContainer.Instantiate(*source, _gameCanvas);
+        auto* window = copy.GetComponent<WindowBase>();
+        window->Construct(_dataService, *this);
+        window->Initialize();
+        _loadedWindows.emplace_back(window);
+        // Created hidden; opening always animates, whatever isSmooth says.
+        window->_windowState = WindowState::Closed;
+        window->OnClosedState();
+        window->CloseAnimate(false);
+        if (needOpen) {
+            window->_windowState = WindowState::Opened;
+            window->OnOpenedState();
+            window->OpenAnimate(true);
+        }
+        return window;
+    }
+    if (!existing || existing->IsWindowOpened()) return nullptr;
+    existing->_windowState = WindowState::Opened;
+    existing->OnOpenedState();
+    existing->OpenAnimate(isSmooth);
+    return existing;
+}
+
+void UIService::UnloadWindow(WindowType windowType) {
+    WindowBase* window = FindLoaded(windowType);
+    if (!window) return;
+    CloseWindow(window, false);
+    _diContainer.GetEngine().Destroy(window->GetGameObject());
+    std::erase_if(_loadedWindows, [window](const engine::WeakRef<WindowBase>& w) {
+        return w.Raw() == window || !w;
+    });
+}
+
+std::vector<WindowBase*> UIService::LoadWindows() {
+    std::vector<WindowBase*> result;
+    engine::Engine& engine = _diContainer.GetEngine();
+    for (const engine::Template* t : _assetService.GetObjectsByType(AssetPath::WindowsPath)) {
+        if (auto* window = engine.Prototype(*t).GetComponent<WindowBase>()) {
+            result.push_back(window);
+            _loadedWindows.emplace_back(window);
+        }
+    }
+    return result;
+}
+
+int UIService::AddListener(UIEventType type, UIListener listener) {
+    return _eventDictionary[type].AddListener(std::move(listener));
+}
+
+void UIService::RemoveListener(UIEventType type, int listenerId) {
+    if (auto it = _eventDictionary.find(type); it != _eventDictionary.end())
+        it->second.RemoveListener(listenerId);
+}
+
+void UIService::TriggerEvent(UIEventType type, Hashtable* param) {
+    auto it = _eventDictionary.find(type);
+    if (it == _eventDictionary.end()) return;
+    it->second.Invoke(param);
+}
+
+}  // namespace game
