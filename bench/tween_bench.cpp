@@ -30,8 +30,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -55,8 +59,8 @@ void Report(benchmark::State& state, long allocations, double tweensPerFrame) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["tweens"] = tweensPerFrame;
     // Seconds per running tween per frame.
-    state.counters["per_tween"] = benchmark::Counter(tweensPerFrame * frames,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = benchmark::Counter(
+        tweensPerFrame * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // N objects, each with an endless scale pulse, an endless spin and a colour yoyo.
@@ -67,7 +71,8 @@ void BM_RunningTweens(benchmark::State& state) {
     for (int i = 0; i < objects; ++i) {
         GameObject& go = engine.CreateObject("Pulse");
         Track& track = go.AddComponent<Track>();
-        Tweens::Scale(go.GetTransform(), glm::vec3(1.3f), 0.3f).SetLoops(InfiniteLoops, LoopType::Yoyo);
+        Tweens::Scale(go.GetTransform(), glm::vec3(1.3f), 0.3f)
+            .SetLoops(InfiniteLoops, LoopType::Yoyo);
         Tweens::Rotate(go.GetTransform(), {0, 0, 360}, 2.0f, RotateMode::Beyond360)
             .SetEase(Ease::Linear)
             .SetLoops(InfiniteLoops, LoopType::Incremental);

@@ -24,8 +24,9 @@ class InlineFunction<R(Args...), Capacity> {
 public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, InlineFunction> &&
-                                                std::is_invocable_r_v<R, std::decay_t<F>&, Args...>>>
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, InlineFunction> &&
+                                       std::is_invocable_r_v<R, std::decay_t<F>&, Args...>>>
     InlineFunction(F&& f) {
         Assign(std::forward<F>(f));
     }
@@ -43,7 +44,9 @@ public:
 
     explicit operator bool() const { return _ops != nullptr; }
     // Calls the stored callable; calling an empty one is a programming error.
-    R operator()(Args... args) const { return _ops->invoke(Storage(), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return _ops->invoke(Storage(), std::forward<Args>(args)...);
+    }
     void Reset() {
         if (!_ops) return;
         _ops->destroy(Storage());

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void InstallTweens(Engine& engine) { engine.AddSystem(std::make_unique<TweenSystem>(engine)); }
+void InstallTweens(Engine& engine) {
+    engine.AddSystem(std::make_unique<TweenSystem>(engine));
+}
 
 }  // namespace engine

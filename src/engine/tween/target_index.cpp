@@ -59,7 +59,8 @@ void TargetIndex::Erase(size_t at) {
     for (size_t j = (at + 1) & _mask; _entries[j].key; j = (j + 1) & _mask) {
         const size_t home = Home(_entries[j].key);
         // The entry may move into the hole unless its home lies cyclically in (hole, j].
-        const bool homeBetween = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+        const bool homeBetween =
+            hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
         if (homeBetween) continue;
         _entries[hole] = _entries[j];
         _entries[j] = {};

@@ -12,7 +12,8 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::From() {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) _system->ApplyFrom(*slot);
+    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
+        _system->ApplyFrom(*slot);
     return *this;
 }
 
@@ -50,7 +51,8 @@ Tween& Tween::Pause() {
 }
 
 Tween& Tween::Play() {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) slot->paused = false;
+    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
+        slot->paused = false;
     return *this;
 }
 
@@ -58,7 +60,9 @@ void Tween::Kill() {
     if (_system && _system->Running(_index, _generation)) _system->Retire(_index);
 }
 
-bool Tween::IsActive() const { return _system && _system->Running(_index, _generation); }
+bool Tween::IsActive() const {
+    return _system && _system->Running(_index, _generation);
+}
 
 bool Tween::IsPlaying() const {
     const auto* slot = _system ? _system->Running(_index, _generation) : nullptr;

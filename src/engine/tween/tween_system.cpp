@@ -24,8 +24,12 @@ constexpr size_t PrefetchDistance = 8;
 Engine* g_cachedEngine = nullptr;
 TweenSystem* g_cachedSystem = nullptr;
 
-glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(const glm::vec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 // Brings Euler angles near zero by whole turns, which changes no orientation; an endless
 // spin would otherwise lose float precision as its angles grow.
@@ -92,8 +96,8 @@ const TweenSystem::Slot* TweenSystem::Running(uint32_t index, uint32_t generatio
     return const_cast<TweenSystem*>(this)->Running(index, generation);
 }
 
-Tween TweenSystem::Create(Kind kind, void* target, const void* key,
-                          std::shared_ptr<LifeToken> life, float duration) {
+Tween TweenSystem::Create(Kind kind, void* target, const void* key, std::shared_ptr<LifeToken> life,
+                          float duration) {
     if (_free.empty()) AddChunk();
     const uint32_t index = _free.back();
     _free.pop_back();
@@ -122,13 +126,15 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key,
 }
 
 Tween TweenSystem::Move(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t = Create(Kind::Position, &transform, &transform, transform.GetGameObject().Life(), duration);
+    Tween t =
+        Create(Kind::Position, &transform, &transform, transform.GetGameObject().Life(), duration);
     At(t._index).end = glm::vec4(to, 0.0f);
     return t;
 }
 
 Tween TweenSystem::Scale(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t = Create(Kind::Scale, &transform, &transform, transform.GetGameObject().Life(), duration);
+    Tween t =
+        Create(Kind::Scale, &transform, &transform, transform.GetGameObject().Life(), duration);
     At(t._index).end = glm::vec4(to, 0.0f);
     return t;
 }
@@ -231,20 +237,36 @@ size_t TweenSystem::ActiveCount() const {
 void TweenSystem::ReadCurrent(Slot& slot) {
     auto* transform = static_cast<Transform*>(slot.target);
     switch (slot.kind) {
-        case Kind::Position: slot.start = glm::vec4(transform->Position(), 0.0f); break;
-        case Kind::Scale: slot.start = glm::vec4(transform->LocalScale(), 0.0f); break;
-        case Kind::Shortest: slot.qStart = transform->LocalRotation(); break;
-        case Kind::Beyond360: slot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f); break;
-        case Kind::Color: slot.start = ToVec4(static_cast<IColorTarget*>(slot.target)->GetColor()); break;
-        case Kind::Alpha: slot.start.x = static_cast<IColorTarget*>(slot.target)->GetColor().a; break;
-        case Kind::Fill: slot.start.x = static_cast<IFillTarget*>(slot.target)->GetFillAmount(); break;
+        case Kind::Position:
+            slot.start = glm::vec4(transform->Position(), 0.0f);
+            break;
+        case Kind::Scale:
+            slot.start = glm::vec4(transform->LocalScale(), 0.0f);
+            break;
+        case Kind::Shortest:
+            slot.qStart = transform->LocalRotation();
+            break;
+        case Kind::Beyond360:
+            slot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f);
+            break;
+        case Kind::Color:
+            slot.start = ToVec4(static_cast<IColorTarget*>(slot.target)->GetColor());
+            break;
+        case Kind::Alpha:
+            slot.start.x = static_cast<IColorTarget*>(slot.target)->GetColor().a;
+            break;
+        case Kind::Fill:
+            slot.start.x = static_cast<IFillTarget*>(slot.target)->GetFillAmount();
+            break;
         case Kind::Float:
-        case Kind::Delay: break;
+        case Kind::Delay:
+            break;
     }
 }
 
 void TweenSystem::ApplyFrom(Slot& slot) {
-    if (slot.kind == Kind::Delay || slot.swapped || slot.elapsed > 0.0 || slot.loopsDone > 0) return;
+    if (slot.kind == Kind::Delay || slot.swapped || slot.elapsed > 0.0 || slot.loopsDone > 0)
+        return;
     slot.swapped = true;
     std::swap(slot.start, slot.end);
     std::swap(slot.qStart, slot.qEnd);
@@ -254,8 +276,11 @@ void TweenSystem::ApplyFrom(Slot& slot) {
 
 void TweenSystem::NextCycle(Slot& slot) {
     switch (slot.loopType) {
-        case LoopType::Restart: break;
-        case LoopType::Yoyo: slot.backward = !slot.backward; break;
+        case LoopType::Restart:
+            break;
+        case LoopType::Yoyo:
+            slot.backward = !slot.backward;
+            break;
         case LoopType::Incremental:
             if (slot.kind == Kind::Shortest) {
                 const glm::quat step = slot.qEnd * glm::inverse(slot.qStart);
@@ -293,25 +318,33 @@ void TweenSystem::PrepareArc(Slot& slot) {
 
 namespace {
 // Spherical blend with the arc measured once per tween rather than every frame.
-glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inverseSinArc, float t) {
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inverseSinArc,
+                float t) {
     if (arc == 0.0f) return glm::normalize(from * (1.0f - t) + to * t);
-    return from * (std::sin((1.0f - t) * arc) * inverseSinArc) + to * (std::sin(t * arc) * inverseSinArc);
+    return from * (std::sin((1.0f - t) * arc) * inverseSinArc) +
+           to * (std::sin(t * arc) * inverseSinArc);
 }
 }  // namespace
 
 void TweenSystem::Write(Slot& slot, float t) {
     auto* transform = static_cast<Transform*>(slot.target);
     switch (slot.kind) {
-        case Kind::Position: transform->SetPosition(glm::vec3(glm::mix(slot.start, slot.end, t))); break;
-        case Kind::Scale: transform->SetLocalScale(glm::vec3(glm::mix(slot.start, slot.end, t))); break;
+        case Kind::Position:
+            transform->SetPosition(glm::vec3(glm::mix(slot.start, slot.end, t)));
+            break;
+        case Kind::Scale:
+            transform->SetLocalScale(glm::vec3(glm::mix(slot.start, slot.end, t)));
+            break;
         case Kind::Shortest:
-            transform->SetLocalRotation(Slerp(slot.qStart, slot.qEnd, slot.arc, slot.inverseSinArc, t));
+            transform->SetLocalRotation(
+                Slerp(slot.qStart, slot.qEnd, slot.arc, slot.inverseSinArc, t));
             break;
         case Kind::Beyond360:
             transform->SetLocalEulerAngles(glm::vec3(glm::mix(slot.start, slot.end, t)));
             break;
         case Kind::Color:
-            static_cast<IColorTarget*>(slot.target)->SetColor(ToColor(glm::mix(slot.start, slot.end, t)));
+            static_cast<IColorTarget*>(slot.target)
+                ->SetColor(ToColor(glm::mix(slot.start, slot.end, t)));
             break;
         case Kind::Alpha: {
             auto* target = static_cast<IColorTarget*>(slot.target);
@@ -319,12 +352,14 @@ void TweenSystem::Write(Slot& slot, float t) {
             break;
         }
         case Kind::Fill:
-            static_cast<IFillTarget*>(slot.target)->SetFillAmount(glm::mix(slot.start.x, slot.end.x, t));
+            static_cast<IFillTarget*>(slot.target)
+                ->SetFillAmount(glm::mix(slot.start.x, slot.end.x, t));
             break;
         case Kind::Float:
             if (slot.setter) slot.setter(glm::mix(slot.start.x, slot.end.x, t));
             break;
-        case Kind::Delay: break;
+        case Kind::Delay:
+            break;
     }
 }
 

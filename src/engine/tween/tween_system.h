@@ -80,7 +80,17 @@ public:
 private:
     friend class Tween;
 
-    enum class Kind : uint8_t { Position, Scale, Shortest, Beyond360, Color, Alpha, Fill, Float, Delay };
+    enum class Kind : uint8_t {
+        Position,
+        Scale,
+        Shortest,
+        Beyond360,
+        Color,
+        Alpha,
+        Fill,
+        Float,
+        Delay
+    };
     enum class State : uint8_t { Free, Running, Done };
 
     // A pass over thousands of tweens is bound by memory: what every frame reads fills the
@@ -111,8 +121,8 @@ private:
         glm::quat qEnd{1.0f, 0.0f, 0.0f, 0.0f};
 
         uint32_t generation = 1;
-        bool swapped = false;       // From has been applied
-        const void* key = nullptr;  // what KillAll finds it by
+        bool swapped = false;                   // From has been applied
+        const void* key = nullptr;              // what KillAll finds it by
         uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
         uint32_t nextSame = TargetIndex::None;
         FloatSetter setter;
@@ -128,7 +138,9 @@ private:
     Tween CreateFor(Kind kind, Target& target, float duration);
 
     Slot& At(uint32_t index) { return (*_chunks[index / ChunkSize])[index % ChunkSize]; }
-    const Slot& At(uint32_t index) const { return (*_chunks[index / ChunkSize])[index % ChunkSize]; }
+    const Slot& At(uint32_t index) const {
+        return (*_chunks[index / ChunkSize])[index % ChunkSize];
+    }
     // The slot of a handle, or nullptr when the handle's tween is over.
     Slot* Running(uint32_t index, uint32_t generation);
     const Slot* Running(uint32_t index, uint32_t generation) const;

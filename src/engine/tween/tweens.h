@@ -43,7 +43,9 @@ inline Tween Delay(float seconds, TweenCallback action, bool ignoreTimeScale = f
     return TweenSystem::Current().Delay(seconds, std::move(action), ignoreTimeScale, owner);
 }
 // Kills every tween of the target without completing them; returns how many.
-inline int KillAll(const Transform& target) { return TweenSystem::Current().KillAll(target); }
+inline int KillAll(const Transform& target) {
+    return TweenSystem::Current().KillAll(target);
+}
 template <class T>
 int KillAll(const T& target) {
     return TweenSystem::Current().KillAll(target);

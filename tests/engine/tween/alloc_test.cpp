@@ -21,8 +21,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 using namespace tweentest;
@@ -53,8 +57,11 @@ TEST_F(TweenTest, StartingAndEndingTweensEveryFrameAllocatesNothingOnceWarm) {
                 Tweens::Fade(*track, 1, 0.2f);
             });
         }
-        Tweens::Delay(0.5f, [&landed] { ++landed; }, true, cars.front().object);
-        Tweens::Float(0, 1, 0.2f, [&heading](float v) { heading += v * 0.0f; }).SetLoops(2, LoopType::Yoyo);
+        Tweens::Delay(
+            0.5f, [&landed] { ++landed; }, true, cars.front().object);
+        Tweens::Float(0, 1, 0.2f, [&heading](float v) {
+            heading += v * 0.0f;
+        }).SetLoops(2, LoopType::Yoyo);
         runner.Step();
     };
     for (int i = 0; i < 60; ++i) step();

@@ -53,7 +53,8 @@ TEST(Ease, MatchesClosedFormsAtKnownPoints) {
         {Ease::InOutCirc, 0.75f, (1 + s) / 2},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease) << " at " << c.t;
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5)
+            << static_cast<int>(c.ease) << " at " << c.t;
 }
 
 TEST(Ease, EveryEaseRunsFromZeroToOneWithoutTurningBack) {
@@ -76,7 +77,9 @@ TEST(Ease, EveryEaseRunsFromZeroToOneWithoutTurningBack) {
 TEST(InlineFunction, HoldsMoveOnlyCapturesAndDestroysThemExactlyOnce) {
     auto counter = std::make_shared<int>(0);
     {
-        InlineFunction<int(int)> f = [p = std::make_unique<int>(40), counter](int x) { return *p + x; };
+        InlineFunction<int(int)> f = [p = std::make_unique<int>(40), counter](int x) {
+            return *p + x;
+        };
         EXPECT_EQ(counter.use_count(), 2);
         InlineFunction<int(int)> g = std::move(f);
         EXPECT_FALSE(f);
@@ -114,7 +117,8 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
             ASSERT_EQ(index.Count(), reference.size()) << step;
             for (auto& k : keys) {
                 auto it = reference.find(&k);
-                ASSERT_EQ(index.Head(&k), it == reference.end() ? TargetIndex::None : it->second) << step;
+                ASSERT_EQ(index.Head(&k), it == reference.end() ? TargetIndex::None : it->second)
+                    << step;
             }
         }
     }

@@ -30,7 +30,10 @@ class TweenTest : public ::testing::Test {
 protected:
     static constexpr float Frame = 0.1f;
 
-    TweenTest() : runner(Options()), object(E().CreateObject("Thing")), swatch(object.AddComponent<Swatch>()) {
+    TweenTest()
+        : runner(Options()),
+          object(E().CreateObject("Thing")),
+          swatch(object.AddComponent<Swatch>()) {
         E().Scenes().SetBuildList({"Empty"});
     }
     static platform::HeadlessOptions Options() {

@@ -35,19 +35,24 @@ public:
         EXPECT_EQ(completions, 0) << c.name;
         Run(0.5f);
         EXPECT_TRUE(Near(c.read(go, sw), c.end)) << c.name;
-        EXPECT_TRUE(Near(atCompletion, c.end)) << c.name << ": completion ran before the final value";
+        EXPECT_TRUE(Near(atCompletion, c.end))
+            << c.name << ": completion ran before the final value";
         Run(0.5f);
         EXPECT_EQ(completions, 1) << c.name;
         EXPECT_TRUE(Near(c.read(go, sw), c.end)) << c.name;
     }
 };
 
-glm::vec4 WorldPosition(GameObject& go, Swatch&) { return glm::vec4(go.GetTransform().Position(), 0); }
+glm::vec4 WorldPosition(GameObject& go, Swatch&) {
+    return glm::vec4(go.GetTransform().Position(), 0);
+}
 glm::vec4 EulerZ(GameObject& go, Swatch&) {
     // Folded to -180..180 so that 0 and 360 read alike.
     return {AngleDiff(go.GetTransform().LocalEulerAngles().z, 0.0f), 0, 0, 0};
 }
-glm::vec4 Rgba(GameObject&, Swatch& s) { return {s.color.r, s.color.g, s.color.b, s.color.a}; }
+glm::vec4 Rgba(GameObject&, Swatch& s) {
+    return {s.color.r, s.color.g, s.color.b, s.color.a};
+}
 
 TEST_F(TweenKinds, EachKindReachesItsMiddleAndEndAndCompletesOnceAfterTheFinalValue) {
     float floatValue = 30.0f;
@@ -55,42 +60,77 @@ TEST_F(TweenKinds, EachKindReachesItsMiddleAndEndAndCompletesOnceAfterTheFinalVa
     parent.GetTransform().SetPosition({100, 0, 0});
     parent.GetTransform().SetLocalScale({2, 2, 2});
     const KindCase cases[] = {
-        {"move", [](TweenTest&, GameObject& go, Swatch&) { return Tweens::Move(go.GetTransform(), {10, -4, 2}, 1); },
-         WorldPosition, {5, -2, 1, 0}, {10, -4, 2, 0}},
+        {"move",
+         [](TweenTest&, GameObject& go, Swatch&) {
+             return Tweens::Move(go.GetTransform(), {10, -4, 2}, 1);
+         },
+         WorldPosition,
+         {5, -2, 1, 0},
+         {10, -4, 2, 0}},
         {"move in world space under a scaled parent",
          [&](TweenTest&, GameObject& go, Swatch&) {
              go.GetTransform().SetParent(&parent.GetTransform(), false);
              return Tweens::Move(go.GetTransform(), {110, 0, 0}, 1);
          },
-         WorldPosition, {105, 0, 0, 0}, {110, 0, 0, 0}},
-        {"scale", [](TweenTest&, GameObject& go, Swatch&) { return Tweens::Scale(go.GetTransform(), {3, 3, 1}, 1); },
-         [](GameObject& go, Swatch&) { return glm::vec4(go.GetTransform().LocalScale(), 0); }, {2, 2, 1, 0}, {3, 3, 1, 0}},
-        {"rotate", [](TweenTest&, GameObject& go, Swatch&) { return Tweens::Rotate(go.GetTransform(), {0, 0, 90}, 1); },
-         EulerZ, {45, 0, 0, 0}, {90, 0, 0, 0}},
+         WorldPosition,
+         {105, 0, 0, 0},
+         {110, 0, 0, 0}},
+        {"scale",
+         [](TweenTest&, GameObject& go, Swatch&) {
+             return Tweens::Scale(go.GetTransform(), {3, 3, 1}, 1);
+         },
+         [](GameObject& go, Swatch&) { return glm::vec4(go.GetTransform().LocalScale(), 0); },
+         {2, 2, 1, 0},
+         {3, 3, 1, 0}},
+        {"rotate",
+         [](TweenTest&, GameObject& go, Swatch&) {
+             return Tweens::Rotate(go.GetTransform(), {0, 0, 90}, 1);
+         },
+         EulerZ,
+         {45, 0, 0, 0},
+         {90, 0, 0, 0}},
         {"rotate the short way across zero",
          [](TweenTest&, GameObject& go, Swatch&) {
              go.GetTransform().SetLocalEulerAngles({0, 0, 350});
              return Tweens::Rotate(go.GetTransform(), {0, 0, 10}, 1);
          },
-         EulerZ, {0, 0, 0, 0}, {10, 0, 0, 0}},
+         EulerZ,
+         {0, 0, 0, 0},
+         {10, 0, 0, 0}},
         {"rotate beyond 360 takes the long way",
          [](TweenTest&, GameObject& go, Swatch&) {
              return Tweens::Rotate(go.GetTransform(), {0, 0, 270}, 1, RotateMode::Beyond360);
          },
-         EulerZ, {135, 0, 0, 0}, {-90, 0, 0, 0}},
-        {"colour", [](TweenTest&, GameObject&, Swatch& s) { return Tweens::Color(s, {0, 0.5f, 1, 0}, 1); }, Rgba,
-         {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
+         EulerZ,
+         {135, 0, 0, 0},
+         {-90, 0, 0, 0}},
+        {"colour",
+         [](TweenTest&, GameObject&, Swatch& s) {
+             return Tweens::Color(s, {0, 0.5f, 1, 0}, 1);
+         },
+         Rgba,
+         {0.5f, 0.75f, 1, 0.5f},
+         {0, 0.5f, 1, 0}},
         {"fade keeps the colour",
          [](TweenTest&, GameObject&, Swatch& s) {
              s.color = {0.2f, 0.4f, 0.6f, 1};
              return Tweens::Fade(s, 0, 1);
          },
-         Rgba, {0.2f, 0.4f, 0.6f, 0.5f}, {0.2f, 0.4f, 0.6f, 0}},
-        {"fill", [](TweenTest&, GameObject&, Swatch& s) { return Tweens::Fill(s, 0, 1); },
-         [](GameObject&, Swatch& s) { return glm::vec4(s.fill, 0, 0, 0); }, {0.5f, 0, 0, 0}, {0, 0, 0, 0}},
+         Rgba,
+         {0.2f, 0.4f, 0.6f, 0.5f},
+         {0.2f, 0.4f, 0.6f, 0}},
+        {"fill",
+         [](TweenTest&, GameObject&, Swatch& s) { return Tweens::Fill(s, 0, 1); },
+         [](GameObject&, Swatch& s) { return glm::vec4(s.fill, 0, 0, 0); },
+         {0.5f, 0, 0, 0},
+         {0, 0, 0, 0}},
         {"float",
-         [&](TweenTest&, GameObject&, Swatch&) { return Tweens::Float(30, 0, 1, [&](float v) { floatValue = v; }); },
-         [&](GameObject&, Swatch&) { return glm::vec4(floatValue, 0, 0, 0); }, {15, 0, 0, 0}, {0, 0, 0, 0}},
+         [&](TweenTest&, GameObject&, Swatch&) {
+             return Tweens::Float(30, 0, 1, [&](float v) { floatValue = v; });
+         },
+         [&](GameObject&, Swatch&) { return glm::vec4(floatValue, 0, 0, 0); },
+         {15, 0, 0, 0},
+         {0, 0, 0, 0}},
     };
     for (const auto& c : cases) Check(c);
 }
@@ -155,13 +195,38 @@ struct LoopCase {
 TEST_F(TweenTest, LoopsRestartAlternateOrAccumulate) {
     const float a = EaseValue(Ease::OutCirc, 0.5f);
     const LoopCase cases[] = {
-        {"restart", 3, LoopType::Restart, Ease::Linear, {1.5f, 1.0f, 1.5f, 1.0f, 1.5f, 2.0f, 2.0f}, 5},
+        {"restart",
+         3,
+         LoopType::Restart,
+         Ease::Linear,
+         {1.5f, 1.0f, 1.5f, 1.0f, 1.5f, 2.0f, 2.0f},
+         5},
         {"yoyo", 2, LoopType::Yoyo, Ease::Linear, {1.5f, 2.0f, 1.5f, 1.0f, 1.0f}, 3},
-        {"yoyo forever", InfiniteLoops, LoopType::Yoyo, Ease::Linear, {1.5f, 2.0f, 1.5f, 1.0f, 1.5f, 2.0f, 1.5f, 1.0f}, -1},
+        {"yoyo forever",
+         InfiniteLoops,
+         LoopType::Yoyo,
+         Ease::Linear,
+         {1.5f, 2.0f, 1.5f, 1.0f, 1.5f, 2.0f, 1.5f, 1.0f},
+         -1},
         // The way back plays the way out in reverse, ease included.
-        {"yoyo eased", InfiniteLoops, LoopType::Yoyo, Ease::OutCirc, {1 + a, 2.0f, 1 + a, 1.0f}, -1},
-        {"incremental", 3, LoopType::Incremental, Ease::Linear, {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.0f}, 5},
-        {"incremental forever", InfiniteLoops, LoopType::Incremental, Ease::Linear, {1.5f, 2.0f, 2.5f, 3.0f, 3.5f}, -1},
+        {"yoyo eased",
+         InfiniteLoops,
+         LoopType::Yoyo,
+         Ease::OutCirc,
+         {1 + a, 2.0f, 1 + a, 1.0f},
+         -1},
+        {"incremental",
+         3,
+         LoopType::Incremental,
+         Ease::Linear,
+         {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.0f},
+         5},
+        {"incremental forever",
+         InfiniteLoops,
+         LoopType::Incremental,
+         Ease::Linear,
+         {1.5f, 2.0f, 2.5f, 3.0f, 3.5f},
+         -1},
     };
     for (const auto& c : cases) {
         float value = 0.0f;
@@ -173,7 +238,8 @@ TEST_F(TweenTest, LoopsRestartAlternateOrAccumulate) {
         for (size_t i = 0; i < c.everyHalfSecond.size(); ++i) {
             Run(0.5f);
             EXPECT_NEAR(value, c.everyHalfSecond[i], 1e-3f) << c.name << " sample " << i;
-            const bool done = c.completedAtSample >= 0 && static_cast<int>(i) >= c.completedAtSample;
+            const bool done =
+                c.completedAtSample >= 0 && static_cast<int>(i) >= c.completedAtSample;
             EXPECT_EQ(completions, done ? 1 : 0) << c.name << " sample " << i;
             EXPECT_EQ(t.IsActive(), !done) << c.name << " sample " << i;
         }
@@ -189,7 +255,8 @@ TEST_F(TweenTest, AnEndlessIncrementalSpinTurnsOnceEveryPeriodForever) {
     auto checkPeriod = [&](int period) {
         for (float expected : quarters) {
             runner.StepFrame(0.25f);
-            ASSERT_NEAR(AngleDiff(T().LocalEulerAngles().z, expected), 0.0f, 0.01f) << "period " << period;
+            ASSERT_NEAR(AngleDiff(T().LocalEulerAngles().z, expected), 0.0f, 0.01f)
+                << "period " << period;
         }
     };
     for (int period = 0; period < 20; ++period) checkPeriod(period);
@@ -203,9 +270,10 @@ TEST_F(TweenTest, AnEndlessIncrementalSpinTurnsOnceEveryPeriodForever) {
 TEST_F(TweenTest, IncrementalShortestTurnsKeepTurningTheSameWay) {
     T().SetLocalEulerAngles({0, 0, 30});
     int completions = 0;
-    Tweens::Rotate(T(), {0, 0, 120}, 1).SetEase(Ease::Linear).SetLoops(5, LoopType::Incremental).OnComplete([&] {
-        ++completions;
-    });
+    Tweens::Rotate(T(), {0, 0, 120}, 1)
+        .SetEase(Ease::Linear)
+        .SetLoops(5, LoopType::Incremental)
+        .OnComplete([&] { ++completions; });
     // 90 degrees a cycle: 30, 120, 210, 300, 30, 120.
     const float halfway[] = {75, 165, 255, 345, 75};
     for (float expected : halfway) {
@@ -219,7 +287,8 @@ TEST_F(TweenTest, IncrementalShortestTurnsKeepTurningTheSameWay) {
 
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCompletingAndStaleHandlesDoNothing) {
     int completions = 0;
-    Tween t = Tweens::Move(T(), {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+    Tween t =
+        Tweens::Move(T(), {10, 0, 0}, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     Run(0.5f);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
@@ -267,7 +336,9 @@ TEST_F(TweenTest, KillAllKillsOnlyThatTargetsTweens) {
     Tweens::Move(T(), {10, 0, 0}, 1).OnComplete(count);
     Tweens::Scale(T(), {2, 2, 2}, 1).OnComplete(count);
     Tweens::Fade(swatch, 0, 1).OnComplete(count);
-    Tweens::Float(0, 1, 1, [&](float v) { owned = v; }, &swatch).OnComplete(count);
+    Tweens::Float(
+        0, 1, 1, [&](float v) { owned = v; }, &swatch)
+        .OnComplete(count);
     Tweens::Float(0, 1, 1, [&](float v) { free = v; }).OnComplete(count);
     Tweens::Move(other.GetTransform(), {5, 0, 0}, 1).OnComplete(count);
     Tweens::Fade(otherSwatch, 0, 1).OnComplete(count);
@@ -293,10 +364,12 @@ TEST_F(TweenTest, KillAllAmongManyTargetsLeavesTheOthersRunning) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 300; ++i) {
         objects.push_back(&E().CreateObject("Many"));
-        for (int k = 0; k < 3; ++k) Tweens::Move(objects.back()->GetTransform(), {1, 0, 0}, 1).SetEase(Ease::Linear);
+        for (int k = 0; k < 3; ++k)
+            Tweens::Move(objects.back()->GetTransform(), {1, 0, 0}, 1).SetEase(Ease::Linear);
     }
     Run(0.5f);
-    for (size_t i = 0; i < objects.size(); i += 2) ASSERT_EQ(Tweens::KillAll(objects[i]->GetTransform()), 3) << i;
+    for (size_t i = 0; i < objects.size(); i += 2)
+        ASSERT_EQ(Tweens::KillAll(objects[i]->GetTransform()), 3) << i;
     EXPECT_EQ(Active(), 450u);
     Run(0.5f);
     for (size_t i = 0; i < objects.size(); ++i)
@@ -328,7 +401,8 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrStartManyMore) {
     float value = 0;
     int updates = 0, completions = 0;
     Tween self;
-    self = Tweens::Float(0, 1, 1, [&](float v) { value = v; }, &swatch)
+    self = Tweens::Float(
+               0, 1, 1, [&](float v) { value = v; }, &swatch)
                .SetEase(Ease::Linear)
                .OnUpdate([&] {
                    ++updates;
@@ -359,7 +433,8 @@ TEST_F(TweenTest, TimeScaleSpeedsScaledTweensAndLeavesRealTimeOnesAlone) {
     bool scaledDone = false, realDone = false, realDelay = false, scaledDelay = false;
     Tweens::Move(T(), {1, 0, 0}, 1).OnComplete([&] { scaledDone = true; });
     Tweens::Fill(swatch, 0, 1).SetIgnoreTimeScale().OnComplete([&] { realDone = true; });
-    Tweens::Delay(1, [&] { realDelay = true; }, true);
+    Tweens::Delay(
+        1, [&] { realDelay = true; }, true);
     Tweens::Delay(1, [&] { scaledDelay = true; });
     Run(0.4f);
     EXPECT_FALSE(scaledDone);
@@ -380,7 +455,8 @@ TEST_F(TweenTest, TimeScaleSpeedsScaledTweensAndLeavesRealTimeOnesAlone) {
     Time::SetTimeScale(0.0f);
     bool stoppedScaled = false, stoppedReal = false;
     Tweens::Delay(0.5f, [&] { stoppedScaled = true; });
-    Tweens::Delay(0.5f, [&] { stoppedReal = true; }, true);
+    Tweens::Delay(
+        0.5f, [&] { stoppedReal = true; }, true);
     Run(3.0f);
     EXPECT_FALSE(stoppedScaled);
     EXPECT_TRUE(stoppedReal);
@@ -395,8 +471,11 @@ TEST_F(TweenTest, ADestroyedTargetsTweensStopWithoutWritingOrCompleting) {
     Tweens::Move(doomed.GetTransform(), {10, 0, 0}, 1).OnComplete(count);
     Tweens::Scale(child.GetTransform(), {2, 2, 2}, 1).OnComplete(count);
     Tweens::Color(doomedSwatch, {0, 0, 0, 0}, 1).OnComplete(count);
-    Tweens::Float(0, 1, 1, [&](float) { ++writes; }, &doomedSwatch).OnComplete(count);
-    Tweens::Delay(0.8f, [&] { ++fired; }, false, &doomed);
+    Tweens::Float(
+        0, 1, 1, [&](float) { ++writes; }, &doomedSwatch)
+        .OnComplete(count);
+    Tweens::Delay(
+        0.8f, [&] { ++fired; }, false, &doomed);
     Tweens::Move(T(), {1, 0, 0}, 1).OnComplete(count);
     Run(0.5f);
     E().Destroy(doomed);
@@ -416,8 +495,10 @@ TEST_F(TweenTest, CallsTiedToNoObjectEndWithTheirScene) {
     GameObject& kept = E().CreateObject("Kept");
     E().DontDestroyOnLoad(kept);
     int unowned = 0, owned = 0;
-    Tweens::Delay(0.5f, [&] { ++unowned; }, true);
-    Tweens::Delay(0.5f, [&] { ++owned; }, true, &kept);
+    Tweens::Delay(
+        0.5f, [&] { ++unowned; }, true);
+    Tweens::Delay(
+        0.5f, [&] { ++owned; }, true, &kept);
     Tweens::Move(kept.GetTransform(), {3, 0, 0}, 0.5f);
     E().Scenes().LoadScene("Empty");
     Run(1.0f);
