@@ -1,5 +1,6 @@
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/modules.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +18,9 @@ void InstallUi(Engine& engine) {
     types.Component<Image>("Image");
     types.Component<Label>("Label");
     types.Component<Button>("Button");
-    engine.AddSystem(std::make_unique<UiSystem>(engine));
+    UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
+    // Pointers reach the game through the interface: its elements, or the swipe surface.
+    if (auto* input = engine.GetSystem<InputSystem>()) input->SetPointerSink(&ui);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/recording_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -236,6 +237,23 @@ TEST_F(UiTest, ButtonsClickOnlyWhenReleasedOnThemselves) {
         EXPECT_EQ(image->Tint(), rest) << c.what;
     }
     (void)other;
+}
+
+TEST_F(UiTest, PointersQueuedWithTheInputSystemReachTheInterfaceNextFrame) {
+    Recorder& surface = Surface();
+    Button& b = MakeButton("Button", {500, 500}, {200, 100});
+    int clicks = 0;
+    b.OnClick.Add([&] { ++clicks; });
+    InputSystem& input = *E().GetSystem<InputSystem>();
+    input.QueuePointerDown(0, Px({500, 500}));
+    input.QueuePointerUp(0, Px({510, 500}));
+    input.QueuePointerDown(1, Px({100, 100}));
+    input.QueuePointerMove(1, Px({110, 100}));
+    input.QueuePointerMove(1, Px({110, 130}));
+    EXPECT_EQ(clicks, 0);
+    runner.Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(surface.deltas, (std::vector<glm::vec2>{{5, 0}, {0, 15}}));
 }
 
 TEST_F(UiTest, LabelsRenderTheirTextOnlyWhenItChanges) {
