@@ -1,9 +1,164 @@
 #include "platform/sdl/sdl_app.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/render/gizmos.h"
+#include "engine/render/render_system.h"
+#include "platform/sdl/sdl_backends.h"
+#include "platform/sdl/sdl_render_backend.h"
+
 namespace platform::sdl {
 
-int RunWindowed(engine::Engine& /*engine*/, const WindowOptions& /*options*/) { return 1; }
+namespace {
 
-bool DisplayAvailable() { return false; }
+// A frame that took longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr float MaxFrameSeconds = 0.1f;
+// Screenshot runs step the game by a fixed time, so the picture of a moment is always the same.
+constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
+
+// The window, its renderer and the game's frames. Frame() runs one frame and returns, so a
+// browser can call it once per animation frame; the desktop calls it until it says stop.
+class WindowedApp {
+public:
+    WindowedApp(engine::Engine& engine, const WindowOptions& options) : _engine(engine), _options(options) {}
+    ~WindowedApp() { Close(); }
+
+    bool Open() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("SDL_Init");
+        _sdl = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return Fail("IMG_Init");
+        _img = true;
+        if (TTF_Init() != 0) return Fail("TTF_Init");
+        _ttf = true;
+        const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
+        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) return Fail("SDL_CreateWindow");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) return Fail("SDL_CreateRenderer");
+        _render = _engine.GetSystem<engine::RenderSystem>();
+        if (_render) {
+            auto backend = std::make_unique<SdlRenderBackend>(_renderer);
+            _backend = backend.get();
+            _render->SetBackend(std::move(backend));
+        }
+        InstallSdlAudio(_engine);
+        _last = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    // One frame: events, the game's frame, a screenshot if it is due, the picture shown.
+    // False once the run is over.
+    bool Frame() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) _running = false;
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0)
+                engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled());
+            if (event.type == SDL_QUIT) continue;
+            const glm::ivec2 screen = ScreenPixels();
+            HandleInputEvent(_engine, event, screen.x, screen.y);
+        }
+        if (!_running) return false;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        _last = now;
+        dt = Screenshooting() ? ScreenshotFrameSeconds : std::clamp(dt, 0.0f, MaxFrameSeconds);
+        _engine.RunFrame(dt);
+
+        if (Screenshooting() && _engine.Time().time >= _options.screenshotAt - 1e-6) {
+            // The frame is read before it is presented: afterwards its pixels are undefined.
+            if (_backend && _backend->SavePng(_options.screenshotFile)) {
+                _status = 0;
+            } else {
+                std::fprintf(stderr, "skylock: cannot write screenshot %s: %s\n", _options.screenshotFile.c_str(),
+                             SDL_GetError());
+                _status = 1;
+            }
+            return false;
+        }
+        SDL_RenderPresent(_renderer);
+        if (_engine.QuitRequested() || (_options.shouldStop && _options.shouldStop())) return false;
+        return true;
+    }
+
+    // Runs the quit hooks and lets go of the window. Returns the exit status.
+    int Close() {
+        if (_closed) return _status;
+        _closed = true;
+        if (_renderer) _engine.Shutdown();
+        // Textures go before the renderer that made them.
+        if (_render && _backend && _render->Backend() == _backend) _render->SetBackend(nullptr);
+        _backend = nullptr;
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        _renderer = nullptr;
+        _window = nullptr;
+        if (_ttf) TTF_Quit();
+        if (_img) IMG_Quit();
+        if (_sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        return _status;
+    }
+
+private:
+    bool Fail(const char* what) {
+        std::fprintf(stderr, "skylock: %s failed: %s\n", what, SDL_GetError());
+        _status = 1;
+        return false;
+    }
+    bool Screenshooting() const { return !_options.screenshotFile.empty(); }
+    glm::ivec2 ScreenPixels() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        return {w, h};
+    }
+
+    engine::Engine& _engine;
+    WindowOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    engine::RenderSystem* _render = nullptr;
+    SdlRenderBackend* _backend = nullptr;  // owned by the render system
+    Uint64 _last = 0;
+    int _status = 0;
+    bool _running = true;
+    bool _closed = false;
+    bool _sdl = false, _img = false, _ttf = false;
+};
+
+}  // namespace
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
+    WindowedApp app(engine, options);
+    if (!app.Open()) {
+        app.Close();
+        return 1;
+    }
+    while (app.Frame()) {
+    }
+    return app.Close();
+}
+
+bool DisplayAvailable() {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = chosen && *chosen;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return explicitDriver || real;
+}
 
 }  // namespace platform::sdl

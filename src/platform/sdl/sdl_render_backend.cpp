@@ -1,0 +1,172 @@
+#include "platform/sdl/sdl_render_backend.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+
+namespace platform::sdl {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The raster width for a picture drawn `pixels` wide: the next power of two, so that a
+// picture that grows is rasterised again only a few times.
+int RasterBucket(float pixels) {
+    int w = 32;
+    while (w < pixels && w < SdlRenderBackend::MaxRaster) w *= 2;
+    return w;
+}
+
+constexpr engine::TextureId Unusable = -1;  // a picture that failed to load: drawn as nothing
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer) {
+    _vertices.reserve(256);
+    _textures.reserve(256);
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (SDL_Texture* t : _textures)
+        if (t) SDL_DestroyTexture(t);
+    if (TTF_WasInit())
+        for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+}
+
+glm::ivec2 SdlRenderBackend::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+    SDL_RenderClear(_renderer);
+}
+
+engine::TextureId SdlRenderBackend::Store(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!_free.empty()) {
+        const engine::TextureId id = _free.back();
+        _free.pop_back();
+        _textures[static_cast<size_t>(id - 1)] = texture;
+        return id;
+    }
+    _textures.push_back(texture);
+    return static_cast<engine::TextureId>(_textures.size());
+}
+
+SDL_Texture* SdlRenderBackend::Lookup(engine::TextureId id) const {
+    if (id <= 0 || static_cast<size_t>(id) > _textures.size()) return nullptr;
+    return _textures[static_cast<size_t>(id - 1)];
+}
+
+void SdlRenderBackend::ReleaseTexture(engine::TextureId id) {
+    SDL_Texture* t = Lookup(id);
+    if (!t) return;
+    SDL_DestroyTexture(t);
+    _textures[static_cast<size_t>(id - 1)] = nullptr;
+    _free.push_back(id);
+}
+
+engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, float drawPixels) {
+    SpriteTextureState& state = _sprites[&sprite];
+    if (state.failed) return Unusable;
+    const bool vector = sprite.GetFormat() == engine::Sprite::Format::Svg;
+    const glm::vec2 authored = sprite.PixelSize();
+    // The raster's width follows the longer side drawn on screen.
+    const float widthPixels = drawPixels * authored.x / std::max(authored.x, authored.y);
+    const int wanted = RasterBucket(widthPixels);
+    if (state.texture && (!vector || wanted <= state.rasterWidth)) return state.texture;
+
+    SDL_Surface* surface = nullptr;
+    const std::string file = sprite.SourceFile().string();
+    if (vector) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            const int h = std::max(1, static_cast<int>(std::lround(wanted * authored.y / authored.x)));
+            surface = IMG_LoadSizedSVG_RW(rw, wanted, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) {
+        if (state.texture) return state.texture;  // keep the smaller raster
+        std::fprintf(stderr, "skylock: cannot draw sprite %s: %s\n", file.c_str(), SDL_GetError());
+        state.failed = true;
+        return Unusable;
+    }
+    if (state.texture) ReleaseTexture(state.texture);
+    state.texture = Store(texture);
+    state.rasterWidth = wanted;
+    return state.texture;
+}
+
+TTF_Font* SdlRenderBackend::FontFor(const engine::Font& font, int pixelSize) {
+    const auto key = std::make_pair(&font, pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    TTF_Font* opened = TTF_OpenFont(font.SourceFile().string().c_str(), pixelSize);
+    if (!opened) std::fprintf(stderr, "skylock: cannot open font %s: %s\n", font.SourceFile().string().c_str(), TTF_GetError());
+    _fonts.emplace(key, opened);
+    return opened;
+}
+
+engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& request, engine::TextureId reuse) {
+    ReleaseTexture(reuse);
+    if (!request.font || request.text.empty() || request.pixelSize <= 0) return {};
+    TTF_Font* font = FontFor(*request.font, std::min(request.pixelSize, 1024));
+    if (!font) return {};
+    _text.assign(request.text.data(), request.text.size());
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = request.wrapWidth > 0
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), white,
+                                                                static_cast<Uint32>(request.wrapWidth))
+                               : TTF_RenderUTF8_Blended(font, _text.c_str(), white);
+    if (!surface) return {};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    const glm::ivec2 size{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) return {};
+    return {Store(texture), size};
+}
+
+void SdlRenderBackend::DrawGeometry(engine::TextureId texture, std::span<const engine::Vertex> vertices,
+                                    std::span<const int> indices) {
+    if (texture == Unusable) return;
+    SDL_Texture* t = Lookup(texture);
+    if (texture != 0 && !t) return;
+    const float height = static_cast<float>(ScreenSize().y);
+    _vertices.clear();
+    for (const engine::Vertex& v : vertices) {
+        const engine::Color& c = v.color;
+        // The engine counts rows from the bottom, SDL from the top.
+        _vertices.push_back({{v.position.x, height - v.position.y},
+                             {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
+                             {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(_renderer, t, _vertices.data(), static_cast<int>(_vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+bool SdlRenderBackend::SavePng(const std::string& file) const {
+    const glm::ivec2 size = ScreenSize();
+    if (size.x <= 0 || size.y <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace platform::sdl

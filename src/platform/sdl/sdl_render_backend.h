@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform::sdl {
+
+// Draws through an SDL_Renderer: sprites decoded on first use (vector pictures rasterised at
+// the size they are drawn, again when drawn much larger), text through SDL_ttf, everything
+// else as coloured triangles. The renderer must outlive the backend.
+class SdlRenderBackend : public engine::IRenderBackend {
+public:
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    glm::ivec2 ScreenSize() const override;
+    void BeginFrame(const engine::Color& clear) override;
+    void EndFrame() override {}
+    engine::TextureId SpriteTexture(const engine::Sprite& sprite, float drawPixels) override;
+    engine::TextTexture RenderText(const engine::TextRequest& request, engine::TextureId reuse) override;
+    void ReleaseTexture(engine::TextureId texture) override;
+    void DrawGeometry(engine::TextureId texture, std::span<const engine::Vertex> vertices,
+                      std::span<const int> indices) override;
+
+    // Writes what has been drawn since BeginFrame to a PNG file (before it is presented).
+    bool SavePng(const std::string& file) const;
+
+    // Largest side a vector picture is rasterised at.
+    static constexpr int MaxRaster = 2048;
+
+private:
+    struct SpriteTextureState {
+        engine::TextureId texture = 0;
+        int rasterWidth = 0;
+        bool failed = false;
+    };
+    engine::TextureId Store(SDL_Texture* texture);
+    SDL_Texture* Lookup(engine::TextureId id) const;
+    TTF_Font* FontFor(const engine::Font& font, int pixelSize);
+
+    SDL_Renderer* _renderer;
+    std::vector<SDL_Texture*> _textures;  // by id - 1; null when free
+    std::vector<engine::TextureId> _free;
+    std::unordered_map<const engine::Sprite*, SpriteTextureState> _sprites;
+    std::map<std::pair<const engine::Font*, int>, TTF_Font*> _fonts;
+    std::vector<SDL_Vertex> _vertices;
+    std::string _text;  // NUL-terminated copy of the text being rendered
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/resource_store.h"
+#include "engine/core/engine.h"
+#include "engine/modules.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "platform/sdl/sdl_app.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG read back, with pixels addressed from the bottom-left like the engine's screen.
+class Picture {
+public:
+    explicit Picture(const std::string& file) : _surface(IMG_Load(file.c_str())) {
+        if (_surface) _rgba = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    ~Picture() {
+        if (_rgba) SDL_FreeSurface(_rgba);
+        if (_surface) SDL_FreeSurface(_surface);
+    }
+    bool Loaded() const { return _rgba != nullptr; }
+    int Width() const { return _rgba->w; }
+    int Height() const { return _rgba->h; }
+    Rgb At(int x, int yFromBottom) const {
+        const int y = _rgba->h - 1 - yFromBottom;
+        const auto* p = static_cast<const Uint8*>(_rgba->pixels) + y * _rgba->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* _surface;
+    SDL_Surface* _rgba = nullptr;
+};
+
+::testing::AssertionResult Close(Rgb actual, Rgb expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
+                                         << ") expected (" << expected.r << "," << expected.g << ","
+                                         << expected.b << ")";
+}
+
+// Resizes the window on chosen frames, as a player dragging its corner would.
+struct Resizer : Component {
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        if (!window) return;
+        if (frame == 2) SDL_SetWindowSize(window, 1, 1);
+        if (frame == 5) SDL_SetWindowSize(window, 540, 960);
+    }
+};
+
+class SdlRenderTest : public ::testing::Test {
+protected:
+    SdlRenderTest() {
+        EngineConfig config;
+        config.resourcesRoot = SKYLOCK_FIXTURES_DIR "/render";
+        engine = std::make_unique<Engine>(config);
+        InstallEngineModules(*engine);
+        shot = (std::filesystem::temp_directory_path() / ("skylock_sdl_" + std::to_string(::getpid()) + ".png")).string();
+    }
+    ~SdlRenderTest() override { std::remove(shot.c_str()); }
+
+    // A camera over a known background, three sprites and an interface corner.
+    void BuildScene() {
+        GameObject& cam = engine->CreateObject("Camera");
+        cam.GetTransform().SetPosition({0, 0, -10});
+        Camera& camera = cam.AddComponent<Camera>();
+        camera.SetMain(true);
+        camera.SetBackgroundColor({0.2f, 0.4f, 0.6f, 1});  // 51, 102, 153
+        Sprite(("Sprites/box"), {-1, 2, 0}, {1, 1, 1, 1});
+        Sprite("Sprites/dot", {1.5f, -2, 0}, {1, 1, 1, 1});
+        Sprite("Sprites/box", {0, -4, 0}, {1, 1, 1, 0.5f});
+
+        GameObject& canvas = engine->CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = engine->CreateObject("Panel", &canvas.GetTransform());
+        auto& rt = panel.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition({100, 100});
+        rt.SetSizeDelta({200, 200});
+        panel.AddComponent<Image>().SetColor({0, 1, 0, 1});
+
+        GameObject& text = engine->CreateObject("Text", &canvas.GetTransform());
+        auto& trt = text.AddComponent<RectTransform>();
+        trt.SetAnchors({0, 1}, {1, 1});
+        trt.SetPivot({0.5f, 1});
+        trt.SetSizeDelta({0, 300});
+        Label& label = text.AddComponent<Label>();
+        label.SetFont(&font);
+        label.SetFontSize(200);
+        label.SetText("SKYLOCK");
+    }
+    void Sprite(const char* path, glm::vec3 at, Color color) {
+        GameObject& o = engine->CreateObject(path);
+        o.GetTransform().SetPosition(at);
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(engine->Resources().Load<engine::Sprite>(path));
+        r.SetColor(color);
+    }
+    int Run(double at) {
+        platform::sdl::WindowOptions options;
+        options.screenshotFile = shot;
+        options.screenshotAt = at;
+        return platform::sdl::RunWindowed(*engine, options);
+    }
+
+    Font font{SKYLOCK_RESOURCES_DIR "/Fonts/DejaVuSans.ttf"};
+    std::unique_ptr<Engine> engine;
+    std::string shot;
+};
+
+const Rgb Background{51, 102, 153};
+
+void CheckScene(const Picture& p) {
+    ASSERT_TRUE(p.Loaded());
+    ASSERT_EQ(p.Width(), 540);
+    ASSERT_EQ(p.Height(), 960);
+    // 96 pixels per unit, the eye at (270, 480).
+    struct Spot {
+        const char* what;
+        int x, y;
+        Rgb color;
+    };
+    const Spot spots[] = {
+        {"background", 480, 100, Background},
+        {"background beside the box", 174 + 110, 672, Background},
+        {"red box centre", 174, 672, {255, 0, 0}},
+        {"red box near its right end", 174 + 90, 672 + 40, {255, 0, 0}},
+        {"blue png", 414, 288, {0, 0, 255}},
+        {"half-clear red box", 270, 96, {153, 51, 77}},
+        {"green panel", 75, 75, {0, 255, 0}},
+        {"left of the green panel", 20, 75, Background},
+    };
+    for (const Spot& s : spots) EXPECT_TRUE(Close(p.At(s.x, s.y), s.color, 4)) << s.what;
+    // The title's white letters are somewhere along the top.
+    int white = 0;
+    for (int y = 960 - 150; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const Rgb c = p.At(x, y);
+            if (c.r > 240 && c.g > 240 && c.b > 240) ++white;
+        }
+    EXPECT_GT(white, 500);
+}
+
+TEST_F(SdlRenderTest, AFrameOfSpritesAndInterfaceIsSavedWithEveryPixelInPlace) {
+    BuildScene();
+    ASSERT_EQ(Run(0.5), 0);
+    EXPECT_NEAR(engine->Time().time, 0.5, 1.0 / 60.0);
+    CheckScene(Picture(shot));
+}
+
+TEST_F(SdlRenderTest, AWindowShrunkToOnePixelAndBackDrawsAsBefore) {
+    BuildScene();
+    engine->CreateObject("Resizer").AddComponent<Resizer>();
+    ASSERT_EQ(Run(0.2), 0);
+    CheckScene(Picture(shot));
+}
+
+TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
+    BuildScene();
+    shot = "/nonexistent-folder/shot.png";
+    EXPECT_EQ(Run(0), 1);
+}
+
+}  // namespace
