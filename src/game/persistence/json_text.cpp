@@ -76,8 +76,9 @@ public:
     void Field(std::string_view name, float& v) override {
         if (const Json* n = Find(name)) {
             const double d = Number(*n, name);
-            if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(name, "is beyond the range of a float");
-            v = static_cast<float>(d);
+            const float f = static_cast<float>(d);
+            if (std::isinf(f)) Fail(name, "is beyond the range of a float");
+            v = f;
         }
     }
     void Field(std::string_view name, double& v) override {

@@ -110,9 +110,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
     const auto value = ParseDouble(text);
     if (!value) return std::nullopt;
-    // Beyond the float range the value becomes an infinity (a plain cast would be undefined).
-    if (std::isfinite(*value) && std::fabs(*value) > std::numeric_limits<float>::max())
-        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(*value > 0 ? 1 : -1));
+    // Beyond the float range the value becomes an infinity (IEEE rounding).
     return static_cast<float>(*value);
 }
 
