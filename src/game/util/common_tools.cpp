@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
 #include "game/persistence/save_manager.h"
 
 namespace game {
@@ -60,6 +65,25 @@ std::optional<engine::Clock::LocalDateTime> CommonTools::ParseDateTime(std::stri
 }
 
 void CommonTools::RestartScene() { engine::Engine::Current().Scenes().ReloadActiveScene(); }
+
+glm::vec2 CommonTools::GetScreenValues() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) throw std::runtime_error("Camera isn't find");
+    const float height = 2.0f * camera->OrthographicSize();
+    return {height, height * camera->Aspect()};
+}
+
+bool CommonTools::IsPointerOverUIObject() {
+    engine::UiSystem* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+    return ui && ui->IsPointerOverUi(engine::Input::PointerPosition());
+}
+
+void CommonTools::CountdownInt(engine::Label& textLabel, int32_t timerStart, int32_t timerEnd, float duration) {
+    engine::Label* label = &textLabel;
+    engine::Tweens::Float(
+        static_cast<float>(timerStart), static_cast<float>(timerEnd), duration,
+        [label](float value) { label->SetText(std::to_string(static_cast<int32_t>(value))); }, label);
+}
 
 bool CommonTools::IsOnlyOneTouch() { return engine::Input::TouchCount() == 1; }
 

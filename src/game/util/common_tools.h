@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 #include "engine/storage/clock.h"
 #include "game/util/argument_out_of_range.h"
 #include "game/util/enum_tools.h"
+
+namespace engine {
+class Label;
+}
 
 namespace game {
 
@@ -33,8 +38,16 @@ public:
 
     // Reloads the active scene (its unloaded notification runs first).
     static void RestartScene();
+    // The main camera's visible area in world units as (height, width): x holds the height and
+    // y the width. Throws std::runtime_error "Camera isn't find" without a main camera.
+    static glm::vec2 GetScreenValues();
+    // Whether the pointer's position is over an interface element that takes pointer input.
+    static bool IsPointerOverUIObject();
     // Whether exactly one pointer is down.
     static bool IsOnlyOneTouch();
+    // Counts the label's text from timerStart to timerEnd over `duration` seconds, as whole
+    // numbers (the running value truncated toward zero). The count stops with the label.
+    static void CountdownInt(engine::Label& textLabel, int32_t timerStart, int32_t timerEnd, float duration);
 
     static int32_t BoolToInt(bool val) { return val ? 1 : 0; }
     static bool IntToBool(int32_t val) { return val != 0; }

@@ -12,6 +12,12 @@
 #include "game/persistence/save_manager.h"
 #include "game/services/entity_type.h"
 #include "game/util/common_tools.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "platform/headless/headless_backends.h"
 #include "platform/headless/headless_runner.h"
 
 using namespace game;
@@ -205,6 +211,77 @@ TEST_F(CommonToolsTest, OnlyOneTouchMeansExactlyOne) {
         runner.Step();
         EXPECT_EQ(CommonTools::IsOnlyOneTouch(), s.onlyOne);
     }
+}
+
+TEST_F(CommonToolsTest, ScreenValuesAreTheCamerasVisibleHeightThenWidth) {
+    try {
+        CommonTools::GetScreenValues();
+        ADD_FAILURE() << "no main camera, yet screen values came back";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Camera isn't find");
+    }
+    engine::Camera& camera = runner.GetEngine().CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.SetMain(true);
+    struct Case {
+        float size;
+        int width, height;
+        glm::vec2 values;
+    };
+    const Case cases[] = {{5, 500, 1000, {10, 5}}, {3, 1080, 1920, {6, 3.375f}}, {2, 800, 400, {4, 8}}};
+    for (const Case& c : cases) {
+        platform::SetHeadlessScreenSize(runner.GetEngine(), c.width, c.height);
+        camera.SetOrthographicSize(c.size);
+        EXPECT_EQ(CommonTools::GetScreenValues(), c.values) << c.size << " on " << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(CommonToolsTest, PointerOverTheInterfaceIsOverAnElementThatTakesIt) {
+    engine::GameObject& canvas = runner.GetEngine().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    const auto element = [&](const char* name, glm::vec2 at) -> engine::GameObject& {
+        engine::GameObject& o = runner.GetEngine().CreateObject(name, &canvas.GetTransform());
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetAnchoredPosition(at);
+        rt.SetSizeDelta({200, 200});
+        return o;
+    };
+    element("Button", {500, 500}).AddComponent<engine::Image>();
+    element("Caption", {500, 1500}).AddComponent<engine::Label>();  // text takes no pointers
+    engine::InputSystem& input = *engine::Input::System();
+    struct Case {
+        glm::vec2 screen;  // the default screen is half the reference size
+        bool over;
+    };
+    for (const Case& c : {Case{{250, 250}, true}, Case{{20, 20}, false}, Case{{250, 750}, false}}) {
+        input.QueuePointerMove(0, c.screen);
+        runner.Step();
+        EXPECT_EQ(CommonTools::IsPointerOverUIObject(), c.over) << c.screen.x << ", " << c.screen.y;
+    }
+}
+
+TEST_F(CommonToolsTest, CountdownShowsWholeNumbersDownToTheEnd) {
+    engine::GameObject& timer = runner.GetEngine().CreateObject("Timer");
+    engine::Label& label = timer.AddComponent<engine::Label>();
+    label.SetText("ready");
+    CommonTools::CountdownInt(label, 3, 2, 1.0f);
+    runner.Step();
+    EXPECT_EQ(label.Text(), "2");  // 2.98 shows as 2: truncated, not rounded
+    runner.StepSeconds(1.1f);
+    EXPECT_EQ(label.Text(), "2");
+
+    CommonTools::CountdownInt(label, 10, 0, 10.0f);
+    std::vector<int> shown;
+    for (int frame = 0; frame < 700; ++frame) {
+        runner.Step();
+        const int value = std::stoi(label.Text());
+        if (shown.empty() || shown.back() != value) shown.push_back(value);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    // A label destroyed mid-count stops the count quietly.
+    CommonTools::CountdownInt(label, 5, 0, 1.0f);
+    runner.GetEngine().Destroy(timer);
+    runner.StepSeconds(2.0f);
 }
 
 }  // namespace
