@@ -4,7 +4,11 @@
 #include <glm/gtc/epsilon.hpp>
 #include <limits>
 
+#include "engine/assets/resource_error.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
 #include "engine/render/font.h"
+#include "engine/render/sprite.h"
 #include "engine/render/recording_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/input/input.h"
@@ -38,7 +42,7 @@ struct Recorder : Component, IPointerHandler {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : runner(platform::HeadlessOptions{}) {
+    UiTest() : runner(platform::HeadlessOptions{SKYLOCK_FIXTURES_DIR "/ui"}) {
         canvas = &E().CreateObject("Canvas").AddComponent<Canvas>();
     }
     Engine& E() { return runner.GetEngine(); }
@@ -354,6 +358,53 @@ TEST_F(UiTest, InterfaceDrawsParentsUnderChildrenAndEarlierSiblingsUnderLater) {
     ASSERT_EQ(rec.draws.size(), 4u);
     const Color order[] = {{1, 1, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rec.draws[i].vertices[0].color, order[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, WindowTemplatesReadTheirLayoutLooksAndControls) {
+    GameObject& window = E().Instantiate(*E().Resources().Load<Template>("Templates/Window"), &canvas->GetTransform());
+    GameObject* panel = window.GetTransform().Find("Panel") ? &window.GetTransform().Find("Panel")->GetGameObject() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    auto* image = panel->GetComponent<Image>();
+    EXPECT_EQ(image->GetSprite(), E().Resources().Load<Sprite>("Sprites/panel"));
+    EXPECT_EQ(image->GetFillMethod(), Image::FillMethod::Horizontal);
+    EXPECT_EQ(image->GetFillOrigin(), 1);
+    EXPECT_EQ(image->GetFillAmount(), 1.0f);  // clamped on reading too
+    EXPECT_NEAR(image->GetColor().a, 0.8f, 1e-3f);
+    glm::vec2 c[4];
+    panel->GetComponent<RectTransform>()->ScreenCorners(c);
+    EXPECT_TRUE(Near(c[0], Px({140, 100})));
+    EXPECT_TRUE(Near(c[2], Px({940, 500})));
+
+    Button* play = window.GetComponentInChildren<Button>();
+    ASSERT_NE(play, nullptr);
+    auto* caption = play->GetGameObject().GetComponentInChildren<Label>();
+    EXPECT_EQ(caption->Text(), "Play");
+    EXPECT_EQ(caption->GetAlignment(), Label::Alignment::Left);
+    EXPECT_EQ(caption->FontSize(), 64.0f);
+    int clicks = 0;
+    play->OnClick.Add([&] { ++clicks; });
+    Down(0, {540, 300});  // the button sits at the panel's centre
+    Up(0, {540, 300});
+    EXPECT_EQ(clicks, 1);
+    // A closed window (scale zero) is out of reach.
+    window.GetTransform().SetLocalScale(glm::vec3(0));
+    Down(0, {540, 300});
+    Up(0, {540, 300});
+    EXPECT_EQ(clicks, 1);
+
+    for (const char* bad : {"Templates/BadAlignment", "Templates/BadFill"}) {
+        try {
+            E().Instantiate(*E().Resources().Load<Template>(bad));
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const ResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(".json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("field '"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
