@@ -1,7 +1,10 @@
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
+#include "game/audio/audio_service.h"
 #include "game/game.h"
 
 namespace game {
 
-void RegisterAudioTypes(engine::Engine& /*engine*/) {}
+void RegisterAudioTypes(engine::Engine& engine) { engine.Types().Component<AudioService>("AudioService"); }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/field_reader.h"
+#include "engine/render/sprite.h"
 #include "game/settings/value_types.h"
 
 namespace game {
@@ -65,14 +66,14 @@ private:
 // One kind of target.
 class CarSettings : public engine::Asset {
 public:
-    const engine::Asset* WholeCar() const { return _wholeCar; }
-    const engine::Asset* BrokenCar() const { return _brokenCar; }
+    const engine::Sprite* WholeCar() const { return _wholeCar; }
+    const engine::Sprite* BrokenCar() const { return _brokenCar; }
     int32_t PointsAmount() const { return _pointsAmount; }
     void ReadFields(engine::FieldReader& r);
 
 private:
-    const engine::Asset* _wholeCar = nullptr;
-    const engine::Asset* _brokenCar = nullptr;
+    const engine::Sprite* _wholeCar = nullptr;
+    const engine::Sprite* _brokenCar = nullptr;
     int32_t _pointsAmount = 1;
 };
 

@@ -1,0 +1,81 @@
+#include "game/app/core.h"
+
+#include "engine/core/engine.h"
+#include "game/gameplay/attack.h"
+#include "game/gameplay/bg.h"
+#include "game/gameplay/camera_mover.h"
+#include "game/gameplay/car_cursor.h"
+#include "game/gameplay/cars.h"
+#include "game/gameplay/tutorial.h"
+#include "game/persistence/save_load_service.h"
+#include "game/persistence/save_manager.h"
+#include "game/settings/data_service.h"
+#include "game/ui/i_ui_service.h"
+#include "game/util/common_tools.h"
+
+namespace game {
+
+void Core::ReadFields(engine::FieldReader& r) {
+    r.Field("_uiCanvas", _uiCanvas);
+    r.Field("_cars", _cars);
+    r.Field("_cameraMover", _cameraMover);
+    r.Field("_bg", _bg);
+    r.Field("_tutorial", _tutorial);
+    r.Field("_attack", _attack);
+    r.Field("_carCursor", _carCursor);
+}
+
+void Core::Construct(AssetService&, DataService& dataService, IUIService& uiService,
+                     engine::Container& diContainer, ISaveLoadService& saveLoadService) {
+    _saveLoadService = &saveLoadService;
+    _diContainer = &diContainer;
+    _dataService = &dataService;
+    _uiService = &uiService;
+    _uiService->Initialize(_uiCanvas);
+}
+
+void Core::Awake() {
+    _bg->Construct(*_dataService);
+    _bg->Initialize();
+    _carCursor->Initialize(0.3f);
+    _cameraMover->Initialize(_carCursor);
+    _cars->Initialize(this, nullptr, _cameraMover);
+    _attack->Construct(*_uiService);
+    _attack->Initialize(_cameraMover, _carCursor);
+    InitializeUI();
+    _unloadedSubscription = GetGameObject().GetEngine().Scenes().SceneUnloaded.Add(
+        [this](const engine::SceneInfo& s) { OnSceneUnloaded(s); });
+}
+
+void Core::OnDestroy() {
+    if (_unloadedSubscription) GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
+    _unloadedSubscription = 0;
+}
+
+void Core::InitializeUI() {
+    _uiService->OpenWindow(WindowType::TapToPlayWindow, true, false, true);
+    _uiService->OpenWindow(WindowType::Pointer, true, false, true);
+    _uiService->OpenWindow(WindowType::HUD, true, false, false);
+    _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { Complete(p); });
+}
+
+void Core::Complete(Hashtable*) {
+    CanFail = false;
+    PlayerData& player = _saveLoadService->PlayerData();
+    player.SetLevel(player.Level() + 1);
+    _uiService->OpenWindow(WindowType::DonatWindow, true, true, true);
+}
+
+void Core::OnSceneUnloaded(const engine::SceneInfo&) {
+    QuitedCallback();
+    GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
+    _unloadedSubscription = 0;
+}
+
+void Core::QuitedCallback() {
+    CommonTools::SaveCurrentTime();
+    SaveManager::SetString(SaveKey::SearchedCard, "None");
+    _saveLoadService->SaveAllData();
+}
+
+}  // namespace game

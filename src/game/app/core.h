@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/core/transform.h"
+
+#include "engine/assets/field_reader.h"
+#include "engine/core/component.h"
+#include "game/util/hashtable.h"
+
+namespace engine {
+class Container;
+struct SceneInfo;
+}
+
+namespace game {
+
+class AssetService;
+class Attack;
+class BG;
+class CameraMover;
+class CarCursor;
+class Cars;
+class DataService;
+class ISaveLoadService;
+class IUIService;
+class Tutorial;
+
+// The level controller: wires the mechanics in a fixed order when the scene starts, completes
+// the level when the countdown ends, and saves progress when the scene is unloaded or the
+// application quits.
+class Core : public engine::Component {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Construct(AssetService& assetService, DataService& dataService, IUIService& uiService,
+                   engine::Container& diContainer, ISaveLoadService& saveLoadService);
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override { QuitedCallback(); }
+
+    void InitializeUI();
+    // The level-complete listener: raises the completed-level count and offers the donations.
+    void Complete(Hashtable* param);
+    void OnSceneUnloaded(const engine::SceneInfo& scene);
+    // Stores the quit time and "None" in the key-value file, then writes the player files.
+    void QuitedCallback();
+
+    engine::Transform* UICanvas() const { return _uiCanvas; }
+    bool CanFail = true;
+
+private:
+    engine::Transform* _uiCanvas = nullptr;
+    Cars* _cars = nullptr;
+    CameraMover* _cameraMover = nullptr;
+    BG* _bg = nullptr;
+    Tutorial* _tutorial = nullptr;
+    Attack* _attack = nullptr;
+    CarCursor* _carCursor = nullptr;
+    IUIService* _uiService = nullptr;
+    DataService* _dataService = nullptr;
+    engine::Container* _diContainer = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
+    int _unloadedSubscription = 0;
+};
+
+}  // namespace game

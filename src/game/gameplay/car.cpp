@@ -1,0 +1,53 @@
+#include "game/gameplay/car.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
+#include "game/gameplay/cars.h"
+#include "game/settings/data_service.h"
+
+namespace game {
+
+void Car::ReadFields(engine::FieldReader& r) {
+    r.Field("_spriteRenderer", _spriteRenderer);
+    r.Field("_explosionTemplate", _explosionTemplate);
+    r.Field("_lightsRenderer", _lightsRenderer);
+    r.Field("_trackRenderer", _trackRenderer);
+}
+
+void Car::Construct(DataService& dataService, RandomService&, Cars& cars) {
+    _dataService = &dataService;
+    _cars = &cars;
+}
+
+void Car::Initialize(const CarSettings* settings) {
+    carSettings = settings;
+    _moveSpeed = _dataService->PlanesSettings()->PlaneMoveSpeed();
+    _yBorders = _dataService->PlanesSettings()->YFlyBorders();
+    _transform = &GetTransform();
+    _carState = {CarState::Start, false};
+}
+
+void Car::GetDamage() {
+    if (_isKilled) return;
+    _isKilled = true;
+    engine::Tweens::KillAll(*_spriteRenderer);
+    engine::Tweens::Fade(*_spriteRenderer, 0.9f, 0.3f).OnComplete([this] {
+        engine::Tweens::Fade(*_lightsRenderer, 0.0f, 0.3f);
+        engine::Tweens::Fade(*_spriteRenderer, 0.2f, 0.3f).OnComplete([this] {
+            _cars->RemoveCar(this);
+            Explode();
+        });
+    });
+}
+
+void Car::Explode() {
+    engine::Engine& engine = GetGameObject().GetEngine();
+    if (_explosionTemplate) {
+        engine::GameObject& explosion = engine.Instantiate(*_explosionTemplate, GetTransform().Position());
+        explosion.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    }
+    engine.Destroy(GetGameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/assets/template.h"
+#include "engine/assets/field_reader.h"
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "game/services/state_manager.h"
+#include "game/settings/value_types.h"
+#include "game/util/enum_tools.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class Cars;
+class CarSettings;
+class DataService;
+class RandomService;
+
+#define SKYLOCK_CAR_STATES(X) X(Start, 0) X(Move, 1) X(GetDamage, 2) X(Fail, 3)
+SKYLOCK_ENUM(CarState, SKYLOCK_CAR_STATES)
+
+// One target. It never moves by itself: the group moves and turns it. Damage runs a fixed
+// two-stage fade (0.6 s), then the car leaves its column and explodes.
+class Car : public engine::Component {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Construct(DataService& dataService, RandomService& randomService, Cars& cars);
+    void Initialize(const CarSettings* settings);
+    // Starts the damage sequence; a car is damaged at most once.
+    void GetDamage();
+    // Spawns the explosion where the car is and destroys the car.
+    void Explode();
+
+    engine::SpriteRenderer* TrackRenderer() const { return _trackRenderer; }
+    engine::SpriteRenderer* BodyRenderer() const { return _spriteRenderer; }
+    engine::SpriteRenderer* LightsRenderer() const { return _lightsRenderer; }
+    bool IsKilled() const { return _isKilled; }
+
+    const CarSettings* carSettings = nullptr;
+
+private:
+    engine::SpriteRenderer* _spriteRenderer = nullptr;
+    const engine::Template* _explosionTemplate = nullptr;
+    engine::SpriteRenderer* _lightsRenderer = nullptr;
+    engine::SpriteRenderer* _trackRenderer = nullptr;
+    StatePair<CarState> _carState{CarState::Start, false};
+    DataService* _dataService = nullptr;
+    engine::Transform* _transform = nullptr;
+    float _moveSpeed = 0.0f;
+    MinMaxFloat _yBorders;
+    Cars* _cars = nullptr;
+    bool _isKilled = false;
+};
+
+}  // namespace game

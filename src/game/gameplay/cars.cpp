@@ -1,0 +1,161 @@
+#include "game/gameplay/cars.h"
+
+#include "engine/core/engine.h"
+#include "engine/tween/tweens.h"
+#include "game/gameplay/car.h"
+#include "game/gameplay/cars_mover.h"
+#include "game/persistence/save_load_service.h"
+#include "game/util/enum_tools.h"
+#include "game/services/pool_service.h"
+#include "game/services/random_service.h"
+#include "game/settings/settings.h"
+#include "game/ui/i_ui_service.h"
+#include "game/util/extensions.h"
+
+namespace game {
+
+namespace {
+
+// One step of a formation: either draw a new kind, or place a car at (dx, dy) × spacing with
+// the kind drawn last. ThreeTriangle draws three kinds first and places one car with each.
+struct SchemeStep {
+    enum Kind { Draw, Place, PlaceWithDrawn } kind;
+    float dx = 0, dy = 0;
+    int drawn = 0;  // which of the kinds drawn so far (PlaceWithDrawn)
+};
+
+std::vector<SchemeStep> StepsOf(CarsSchemeType scheme) {
+    using S = SchemeStep;
+    auto draw = [] { return S{S::Draw}; };
+    auto at = [](float x, float y) { return S{S::Place, x, y}; };
+    switch (scheme) {
+        case CarsSchemeType::One: return {draw(), at(0, 0)};
+        case CarsSchemeType::TwoVertical: return {draw(), at(0, -1 * 0.7f), draw(), at(0, 1 * 0.7f)};
+        case CarsSchemeType::TwoHorizontal: return {draw(), at(-1 * 0.5f, 0), draw(), at(1 * 0.5f, 0)};
+        case CarsSchemeType::ThreeVertical:
+            return {draw(), at(0, -1.5f), draw(), at(0, 0), draw(), at(0, 1.5f)};
+        case CarsSchemeType::ThreeHorizontal:
+            return {draw(), at(-1, 0), draw(), at(0, 0), draw(), at(1, 0)};
+        case CarsSchemeType::ThreeTriangle:
+            return {draw(), draw(), draw(), S{S::PlaceWithDrawn, 0, 0.5f, 0},
+                    S{S::PlaceWithDrawn, -0.5f, -0.5f, 1}, S{S::PlaceWithDrawn, 0.5f, -0.5f, 2}};
+        case CarsSchemeType::FourSquare:
+            return {draw(), at(-0.5f, -1 * 0.7f), at(-0.5f, 1 * 0.7f),
+                    draw(), at(0.5f, -1 * 0.7f), at(0.5f, 1 * 0.7f)};
+        case CarsSchemeType::FourRhombus:
+            return {draw(), at(-0.5f, 0), at(0, 1.5f * -1), draw(), at(0.5f, 0), at(0, 1.5f * 1)};
+        case CarsSchemeType::Five:
+            return {draw(), at(-1, -1), at(-1, 1), draw(), at(0, 0), draw(), at(1, -1), at(1, 1)};
+        case CarsSchemeType::Six:
+            return {draw(), at(1, -1.5f), at(-1, -1.5f), draw(), at(1, 0), at(-1, 0),
+                    draw(), at(1, 1.5f), at(-1, 1.5f)};
+        case CarsSchemeType::Seven:
+            return {draw(), at(-1, -1), at(-1, 1), draw(), at(0, 0), at(0, -1), at(0, 1),
+                    draw(), at(1, -1), at(1, 1)};
+    }
+    return {};
+}
+
+}  // namespace
+
+Cars::Cars() { _tempColumn.reserve(30); }
+
+void Cars::ReadFields(engine::FieldReader& r) {
+    r.Field("_cars", _cars);
+    r.Field("_carTemplate", _carTemplate);
+    r.Field("_creationOffset", _creationOffset);
+    r.Field("_carsParent", _carsParent);
+    r.Field("_carsMover", _carsMover);
+}
+
+void Cars::Construct(IPoolService& poolService, IUIService& uiService, DataService& dataService,
+                     RandomService& randomService, ISaveLoadService& saveLoadService) {
+    _poolService = &poolService;
+    _uiService = &uiService;
+    _dataService = &dataService;
+    _randomService = &randomService;
+    _saveLoadService = &saveLoadService;
+}
+
+void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) {
+    _core = core;
+    _tutorial = tutorial;
+    _cameraMover = cameraMover;
+    FillPool();
+    _carsMover->Initialize(cameraMover, this);
+    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { OnGameFinished(p); });
+}
+
+void Cars::FillPool() {
+    _poolService->FillPool(PoolInfo::Create(_templateName, 100, _carTemplate, ContainerName));
+}
+
+void Cars::OnGameStarted(Hashtable*) { CreateNewColumn(false); }
+
+void Cars::OnGameFinished(Hashtable*) {}
+
+void Cars::CreateNewColumn(bool needIncrease) {
+    const int n = EnumTools::GetLength<CarsSchemeType>();
+    PlayerData& player = _saveLoadService->PlayerData();
+    if (player.ColumnIndex() < n && needIncrease) {
+        player.SetColumnIndex(player.ColumnIndex() + 1);
+        _saveLoadService->SaveAllData();
+    }
+    const glm::vec2 at = _randomService->GetValue(_carsMover->CarsBorders());
+    const int k = _saveLoadService->PlayerData().ColumnIndex();
+    const CarsSchemeType scheme = k < n ? static_cast<CarsSchemeType>(k) : EnumTools::GetRandom<CarsSchemeType>();
+    CreateCarsByScheme(at, scheme, nullptr);
+    _carsMover->CarsRotationHandler();
+}
+
+void Cars::CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme, const CarSettings* carSettings) {
+    _tempColumn.clear();
+    _createdSchemes.push_back(scheme);
+    const float s = _creationOffset;
+    const CarSettings* kind = carSettings;
+    const CarSettings* drawn[3] = {nullptr, nullptr, nullptr};
+    int drawCount = 0;
+    for (const SchemeStep& step : StepsOf(scheme)) {
+        switch (step.kind) {
+            case SchemeStep::Draw:
+                if (!carSettings) kind = Extensions::GetRandomElement(_cars);
+                if (drawCount < 3) drawn[drawCount] = kind;
+                ++drawCount;
+                break;
+            case SchemeStep::Place:
+                CreateCar(kind, {at.x + step.dx * s, at.y + step.dy * s});
+                break;
+            case SchemeStep::PlaceWithDrawn:
+                CreateCar(drawn[step.drawn], {at.x + step.dx * s, at.y + step.dy * s});
+                break;
+        }
+    }
+}
+
+void Cars::CreateCar(const CarSettings* carSettings, const glm::vec2& at) {
+    engine::GameObject* object = _poolService->GetPoolObject(_templateName);
+    if (!object) return;
+    Car* car = object->GetComponent<Car>();
+    car->GetTransform().SetParent(_carsParent, true);
+    object->SetActive(true);
+    car->GetTransform().SetPosition({at.x, at.y, 0.0f});
+    car->Construct(*_dataService, *_randomService, *this);
+    car->Initialize(carSettings);
+    AddCar(car);
+}
+
+void Cars::AddCar(Car* car) { _tempColumn.push_back(car); }
+
+void Cars::RemoveCar(Car* car) {
+    std::erase(_tempColumn, car);
+    if (_tempColumn.empty())
+        engine::Tweens::Delay(0.5f, [this] { CreateNewColumn(true); }, true, this);
+    const int32_t points = car->carSettings ? car->carSettings->PointsAmount() : 0;
+    DownedPlanesAmount += points;
+    Hashtable table{{"DownedPlanesAmount", DownedPlanesAmount}};
+    _uiService->TriggerEvent(UIEventType::CarRemovedAction, &table);
+    CarDestroyed.Invoke(points);
+}
+
+}  // namespace game

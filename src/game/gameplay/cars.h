@@ -1,0 +1,83 @@
+#pragma once
+#include "engine/core/transform.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/template.h"
+#include "engine/assets/field_reader.h"
+#include "engine/core/component.h"
+#include "engine/core/signal.h"
+#include "game/gameplay/cars_scheme_type.h"
+#include "game/util/hashtable.h"
+
+namespace game {
+
+class Car;
+class CarSettings;
+class CarsMover;
+class CameraMover;
+class Core;
+class DataService;
+class IPoolService;
+class ISaveLoadService;
+class IUIService;
+class RandomService;
+class Tutorial;
+
+// Spawns the targets in formations (columns), one column alive at a time, and keeps the
+// level's score. The next column comes 0.5 s of real time after the last car of the previous
+// one is removed; the persisted column index walks a new player through every formation kind.
+class Cars : public engine::Component {
+public:
+    static constexpr const char* ContainerName = "CarsContainer";
+
+    Cars();
+    void ReadFields(engine::FieldReader& r);
+    void Construct(IPoolService& poolService, IUIService& uiService, DataService& dataService,
+                   RandomService& randomService, ISaveLoadService& saveLoadService);
+    void Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover);
+
+    void FillPool();
+    void CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme, const CarSettings* carSettings);
+    void CreateCar(const CarSettings* carSettings, const glm::vec2& at);
+    void AddCar(Car* car);
+    void CreateNewColumn(bool needIncrease);
+    // Called by a car at the end of its damage sequence.
+    void RemoveCar(Car* car);
+
+    void OnGameStarted(Hashtable* param);
+    void OnGameFinished(Hashtable* param);
+
+    int32_t DownedPlanesAmount = 0;
+    const std::vector<Car*>& TempColumn() const { return _tempColumn; }
+    engine::Transform* CarsParent() const { return _carsParent; }
+    CarsMover* Mover() const { return _carsMover; }
+    // Every formation created since the scene started, in order (for the run report).
+    const std::vector<CarsSchemeType>& CreatedSchemes() const { return _createdSchemes; }
+    // Raised after each removal with the car's points (for the run report).
+    engine::Signal<int32_t> CarDestroyed;
+
+private:
+    std::vector<const CarSettings*> _cars;
+    const engine::Template* _carTemplate = nullptr;
+    float _creationOffset = 1.0f;
+    engine::Transform* _carsParent = nullptr;
+    CarsMover* _carsMover = nullptr;
+    IPoolService* _poolService = nullptr;
+    DataService* _dataService = nullptr;
+    RandomService* _randomService = nullptr;
+    IUIService* _uiService = nullptr;
+    Core* _core = nullptr;
+    Tutorial* _tutorial = nullptr;
+    std::string _templateName;  // never set: the pool is filed under the empty name
+    CameraMover* _cameraMover = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
+    std::vector<Car*> _tempColumn;
+    std::vector<CarsSchemeType> _createdSchemes;
+};
+
+}  // namespace game

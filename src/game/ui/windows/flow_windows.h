@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/assets/field_reader.h"
+
+#include "game/ui/window_base.h"
+#include "engine/ui/button.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+// Shown at scene start; its play button starts the level.
+class TapToPlayWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r) { r.Field("_playButton", _playButton); }
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::TapToPlayWindow; }
+    void Play();
+
+private:
+    engine::Button* _playButton = nullptr;
+};
+
+// Opened from the HUD's options button: resumes the level or restarts the scene.
+class PauseWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Initialize() override;
+    void OnDestroy() override;
+    WindowType GetWindowType() const override { return WindowType::Pause; }
+    void OnResume();
+    void OnRestart();
+
+private:
+    engine::Button* _closeButton = nullptr;
+    engine::Button* _resumeButton = nullptr;
+    engine::Button* _restartButton = nullptr;
+    int _closeId = 0, _restartId = 0, _resumeId = 0;
+};
+
+// A level-complete window whose continue button restarts the scene.
+class CompleteWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r) { r.Field("_continueButton", _continueButton); }
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::CompleteWindow; }
+    void Continue();
+    void OpenOptions();
+
+private:
+    engine::Button* _continueButton = nullptr;
+};
+
+// A level-failed window whose continue button restarts the scene.
+class FailWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r) { r.Field("_continueButton", _continueButton); }
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::FailWindow; }
+    void Continue();
+
+private:
+    engine::Button* _continueButton = nullptr;
+};
+
+}  // namespace game

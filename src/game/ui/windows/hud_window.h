@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/core/transform.h"
+
+#include "engine/assets/field_reader.h"
+
+#include "engine/tween/tweens.h"
+#include "game/ui/window_base.h"
+
+namespace engine {
+class Button;
+class Image;
+class Label;
+}
+
+namespace game {
+
+class ISaveLoadService;
+
+// The window shown while a level is played: the countdown as a number and a draining bar,
+// and the running score. Its countdown ending completes the level.
+class HUDWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Construct(ISaveLoadService& saveLoadService) { _saveLoadService = &saveLoadService; }
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::HUD; }
+    void OnPlaneRemoved(Hashtable* downedPlanesAmount);
+    void OpenOptions();
+    // Pauses both countdown tweens.
+    void OnGameFinished();
+
+    float LevelTime() const { return _levelTime; }
+    engine::Label* TimerLabel() const { return _timerProgressLabel; }
+    engine::Label* ScoreLabel() const { return _downedPlanesLabel; }
+    engine::Image* TimerImage() const { return _timerProgressImage; }
+
+protected:
+    // Starts the countdown the first time the HUD opens; a later opening (after a pause)
+    // lets the running countdown go on, so a level completes exactly once.
+    void OnOpenedState() override;
+
+private:
+    engine::Button* _openOptionsButton = nullptr;
+    engine::Image* _timerProgressImage = nullptr;
+    engine::Label* _timerProgressLabel = nullptr;
+    engine::Label* _downedPlanesLabel = nullptr;
+    float _levelTime = 0.0f;
+    ISaveLoadService* _saveLoadService = nullptr;
+    engine::Tween _progressImageTween;
+    engine::Tween _progressLabelTween;
+    bool _countdownStarted = false;
+};
+
+}  // namespace game
