@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 
 #include "engine/storage/data_folder.h"
@@ -199,6 +200,33 @@ TEST_F(SaveLoadServiceTest, AStoreKilledWhileSavingAlwaysLeavesALoadableFile) {
         }
     }
     EXPECT_FALSE(engine::Files::Exists(folder / "PlayerData.corrupt"));
+}
+
+TEST_F(SaveLoadServiceTest, WhateverThePlayerFileHoldsTheStoreAnswersWithARecord) {
+    const std::filesystem::path corpus = SKYLOCK_CORPORA_DIR "/json-test-suite/test_parsing";
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        const std::string content = Slurp(entry.path());
+        std::filesystem::remove(folder / "PlayerData.corrupt");
+        Spit(PlayerFile(), content);
+        testing::internal::CaptureStderr();
+        std::optional<SaveLoadService> store;
+        EXPECT_NO_THROW(store.emplace(writerReader)) << name;
+        testing::internal::GetCapturedStderr();
+        if (!store) continue;
+        ++checked;
+        const bool keptAside = engine::Files::Exists(folder / "PlayerData.corrupt");
+        // None of these inputs is a player record, and invalid JSON never loads.
+        EXPECT_TRUE(keptAside) << name;
+        if (keptAside) {
+            EXPECT_EQ(Slurp(folder / "PlayerData.corrupt"), content) << name;
+            EXPECT_EQ(Slurp(PlayerFile()), FreshPlayer) << name;
+            EXPECT_EQ(store->PlayerData(), PlayerData{}) << name;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 struct Score {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/gizmos.h"
 #include "game/services/gizmos_service.h"
 #include "platform/headless/headless_runner.h"
 
@@ -9,7 +10,10 @@ namespace {
 
 struct Drawer : IGizmos {
     explicit Drawer(const char* name, std::string& log) : name(name), log(log) {}
-    void DrawGizmo() override { log += name; }
+    void DrawGizmo() override {
+        log += name;
+        engine::Gizmos::DrawSphere({0, 0, 0}, 1.0f);
+    }
     const char* name;
     std::string& log;
 };
@@ -20,42 +24,49 @@ public:
     void DrawGizmo() override { *log += "C"; }
 };
 
-TEST(GizmosService, DrawsEveryRegistrationInOrder) {
-    platform::HeadlessOptions options;
-    options.resourcesRoot = SKYLOCK_FIXTURES_DIR "/services";
-    platform::HeadlessRunner runner(options);
-    engine::GameObject& scene = runner.GetEngine().CreateObject("Services");
-    GizmosService& service = scene.AddComponent<GizmosService>();
+// Each pass of the debug view, drawn the way the engine draws it.
+class GizmosServiceTest : public ::testing::Test {
+protected:
+    GizmosServiceTest() : runner(platform::HeadlessOptions{}) { engine::Gizmos::SetEnabled(true); }
+    ~GizmosServiceTest() override { engine::Gizmos::SetEnabled(false); }
+    std::string Pass() {
+        log.clear();
+        runner.Step();
+        return log;
+    }
+    platform::HeadlessRunner runner;
     std::string log;
-    service.OnDrawGizmos();
-    EXPECT_EQ(log, "");
+};
+
+TEST_F(GizmosServiceTest, DrawsEveryRegistrationInOrderEachPass) {
+    GizmosService& service = runner.GetEngine().CreateObject("Services").AddComponent<GizmosService>();
+    EXPECT_EQ(Pass(), "");
+    EXPECT_TRUE(engine::Gizmos::Shapes().empty());
 
     Drawer a("a", log), b("b", log);
     service.AddGizmo(a);
     service.AddGizmo(b);
     service.AddGizmo(a);
-    service.OnDrawGizmos();
-    EXPECT_EQ(log, "aba");
+    EXPECT_EQ(Pass(), "aba");
+    EXPECT_EQ(engine::Gizmos::Shapes().size(), 3u);
     service.RemoveGizmo(a);
     service.RemoveGizmo(a);
     service.RemoveGizmo(a);  // nothing left to remove
-    log.clear();
-    service.OnDrawGizmos();
-    EXPECT_EQ(log, "b");
+    EXPECT_EQ(Pass(), "b");
 
     // A drawer that is a component stops drawing once it is destroyed.
     engine::GameObject& camera = runner.GetEngine().CreateObject("Camera");
     DrawerComponent& drawer = camera.AddComponent<DrawerComponent>();
     drawer.log = &log;
     service.AddGizmo(drawer);
-    log.clear();
-    service.OnDrawGizmos();
-    EXPECT_EQ(log, "bC");
+    EXPECT_EQ(Pass(), "bC");
     runner.GetEngine().Destroy(camera);
-    runner.Step();
-    log.clear();
-    service.OnDrawGizmos();
-    EXPECT_EQ(log, "b");
+    EXPECT_EQ(Pass(), "bC");  // destroyed at the end of that frame
+    EXPECT_EQ(Pass(), "b");
+
+    // With the debug view off nothing draws.
+    engine::Gizmos::SetEnabled(false);
+    EXPECT_EQ(Pass(), "");
 }
 
 }  // namespace
