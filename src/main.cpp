@@ -64,8 +64,11 @@ int main(int argc, char** argv) {
         engine::InstallEngineModules(engine);
         if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
         game::InstallGame(engine);
-        engine.Scenes().LoadSceneNow(o.demo.empty() ? "Game" : o.demo);
-        if (!windowed) return RunHeadless(engine, o);
+        const std::string firstScene = o.demo.empty() ? "Game" : o.demo;
+        if (!windowed) {
+            engine.Scenes().LoadSceneNow(firstScene);
+            return RunHeadless(engine, o);
+        }
 #if SKYLOCK_HAS_SDL
         platform::sdl::WindowOptions w;
         w.width = o.windowWidth;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         w.screenshotFile = o.screenshotFile;
         w.screenshotAt = o.screenshotAt;
         w.shouldStop = [&engine, &o] { return o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds; };
+        w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
         return platform::sdl::RunWindowed(engine, w);
 #else
         std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");

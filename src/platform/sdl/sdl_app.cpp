@@ -146,6 +146,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
         app.Close();
         return 1;
     }
+    if (options.onOpened) options.onOpened();
     while (app.Frame()) {
     }
     return app.Close();

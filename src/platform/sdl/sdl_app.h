@@ -17,6 +17,9 @@ struct WindowOptions {
     double screenshotAt = -1;    // game time of the screenshot
     // Called after every frame; returning true ends the run.
     std::function<bool()> shouldStop;
+    // Called once the window, its screen and sound are in place, before the first frame: the
+    // first scene loads here, so that its creation hooks see the real screen size.
+    std::function<void()> onOpened;
 };
 
 // Opens the window, plays until the window is closed, the engine asks to quit or shouldStop

@@ -12,6 +12,7 @@
 #include "engine/modules.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -126,10 +127,12 @@ protected:
         platform::sdl::WindowOptions options;
         options.screenshotFile = shot;
         options.screenshotAt = at;
+        options.onOpened = [this] { screenAtOpen = {Screen::Width(), Screen::Height()}; };
         return platform::sdl::RunWindowed(*engine, options);
     }
 
     Font font{SKYLOCK_RESOURCES_DIR "/Fonts/DejaVuSans.ttf"};
+    glm::ivec2 screenAtOpen{0};
     std::unique_ptr<Engine> engine;
     std::string shot;
 };
@@ -170,6 +173,7 @@ void CheckScene(const Picture& p) {
 TEST_F(SdlRenderTest, AFrameOfSpritesAndInterfaceIsSavedWithEveryPixelInPlace) {
     BuildScene();
     ASSERT_EQ(Run(0.5), 0);
+    EXPECT_EQ(screenAtOpen, glm::ivec2(540, 960));  // the first scene loads with the real screen
     EXPECT_NEAR(engine->Time().time, 0.5, 1.0 / 60.0);
     CheckScene(Picture(shot));
 }
@@ -185,6 +189,20 @@ TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
     BuildScene();
     shot = "/nonexistent-folder/shot.png";
     EXPECT_EQ(Run(0), 1);
+}
+
+TEST(SdlProgram, TheGameWritesAScreenshotOfTheMomentAskedFor) {
+    const auto dir = std::filesystem::temp_directory_path() / ("skylock_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "out.png").string();
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" SKYLOCK_BINARY "' --data-dir '" +
+                                dir.string() + "' --screenshot '" + png + "' --screenshot-at 1 --window 360x640 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    Picture p(png);
+    ASSERT_TRUE(p.Loaded());
+    EXPECT_EQ(p.Width(), 360);
+    EXPECT_EQ(p.Height(), 640);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
