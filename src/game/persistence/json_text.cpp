@@ -68,10 +68,14 @@ public:
     int Visited() const { return _visited; }
 
     void Field(std::string_view name, int32_t& v) override {
-        if (const Json* n = Find(name)) v = static_cast<int32_t>(Integer(*n, name, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        if (const Json* n = Find(name))
+            v = static_cast<int32_t>(Integer(*n, name, std::numeric_limits<int32_t>::min(),
+                                             std::numeric_limits<int32_t>::max()));
     }
     void Field(std::string_view name, int64_t& v) override {
-        if (const Json* n = Find(name)) v = Integer(*n, name, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+        if (const Json* n = Find(name))
+            v = Integer(*n, name, std::numeric_limits<int64_t>::min(),
+                        std::numeric_limits<int64_t>::max());
     }
     void Field(std::string_view name, float& v) override {
         if (const Json* n = Find(name)) {
@@ -108,7 +112,8 @@ public:
             if (!n->is_array()) Fail(name, "is not a list");
             list.Resize(n->size());
             for (size_t i = 0; i < n->size(); ++i) {
-                JsonIn element((*n)[i], true, _source, PathOf(name) + "[" + std::to_string(i) + "]");
+                JsonIn element((*n)[i], true, _source,
+                               PathOf(name) + "[" + std::to_string(i) + "]");
                 list.VisitElement(i, element);
             }
         }
@@ -147,7 +152,8 @@ private:
     }
     [[noreturn]] void Fail(std::string_view name, const std::string& problem) const {
         const std::string path = PathOf(name);
-        throw SaveFileError(_source + ": " + (path.empty() ? "the value" : "'" + path + "'") + " " + problem);
+        throw SaveFileError(_source + ": " + (path.empty() ? "the value" : "'" + path + "'") + " " +
+                            problem);
     }
 
     const Json& _node;

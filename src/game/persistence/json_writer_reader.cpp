@@ -5,7 +5,9 @@
 
 namespace game {
 
-bool JsonWriterReader::IsExist(const std::string& path) const { return engine::Files::Exists(path); }
+bool JsonWriterReader::IsExist(const std::string& path) const {
+    return engine::Files::Exists(path);
+}
 
 bool JsonWriterReader::ReadRecord(const std::string& path, IRecord& record) {
     return JsonText::Deserialize(engine::Files::Read(path), record, path);

@@ -46,7 +46,9 @@ public:
 
 // A plain struct with `void VisitFields(IFieldVisitor&)` listing its serialised fields.
 template <class T>
-concept SerializableRecord = requires(T& t, IFieldVisitor& v) { t.VisitFields(v); };
+concept SerializableRecord = requires(T& t, IFieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 template <class T>
 concept SerializablePrimitive =

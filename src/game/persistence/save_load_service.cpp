@@ -16,7 +16,9 @@ SaveLoadService::SaveLoadService(IWriterReader& writerReader)
     LoadAllData();
 }
 
-bool SaveLoadService::IsSaveFileExist(const std::string& path) const { return _writerReader.IsExist(path); }
+bool SaveLoadService::IsSaveFileExist(const std::string& path) const {
+    return _writerReader.IsExist(path);
+}
 
 void SaveLoadService::FirstGameInitialization() {
     // A file that exists is left alone, so one missing file never costs the other its content.

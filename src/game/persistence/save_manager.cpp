@@ -5,7 +5,9 @@
 namespace game {
 
 namespace {
-std::string KeyText(SaveKey key) { return std::string(EnumTools::GetName(key)); }
+std::string KeyText(SaveKey key) {
+    return std::string(EnumTools::GetName(key));
+}
 }  // namespace
 
 std::unique_ptr<ISave>& SaveManager::Slot() {
@@ -18,7 +20,9 @@ ISave& SaveManager::Saver() {
     return *Slot();
 }
 
-void SaveManager::Reset() { Slot().reset(); }
+void SaveManager::Reset() {
+    Slot().reset();
+}
 
 const std::string* SaveManager::Stored(SaveKey key, std::string& buffer) {
     ISave& saver = Saver();
@@ -49,7 +53,9 @@ float SaveManager::GetFloat(SaveKey key, float defaultValue) {
     return text ? NumberText::ParseFloat(*text).value_or(defaultValue) : defaultValue;
 }
 
-void SaveManager::SetString(SaveKey key, std::string_view value) { Saver().SetValue(KeyText(key), value, true); }
+void SaveManager::SetString(SaveKey key, std::string_view value) {
+    Saver().SetValue(KeyText(key), value, true);
+}
 
 std::string SaveManager::GetString(SaveKey key, std::string_view defaultValue) {
     std::string buffer;
@@ -67,6 +73,8 @@ bool SaveManager::GetBool(SaveKey key, bool defaultValue) {
     return text ? NumberText::ParseBool(*text).value_or(defaultValue) : defaultValue;
 }
 
-void SaveManager::DeleteSave() { Saver().DeleteSave(); }
+void SaveManager::DeleteSave() {
+    Saver().DeleteSave();
+}
 
 }  // namespace game

@@ -24,7 +24,8 @@ void Report(const std::string& message) {
 void ReportCannotSave(std::string_view reason) {
     if (CannotSaveSaid()) return;
     CannotSaveSaid() = true;
-    std::fprintf(stderr, "skylock: progress cannot be saved (%.*s); the game goes on without saving\n",
+    std::fprintf(stderr,
+                 "skylock: progress cannot be saved (%.*s); the game goes on without saving\n",
                  static_cast<int>(reason.size()), reason.data());
 }
 

@@ -82,9 +82,11 @@ void XmlSave::Load() {
     // never fills the cleared one.
     const pugi::xml_node root = document.child(RootName);
     for (pugi::xml_node entry : root.child(ClearedName).children())
-        if (entry.type() == pugi::node_element) _clearedSaveTable.Set(entry.name(), entry.text().get());
+        if (entry.type() == pugi::node_element)
+            _clearedSaveTable.Set(entry.name(), entry.text().get());
     for (pugi::xml_node entry : root.child(UnclearedName).children())
-        if (entry.type() == pugi::node_element) _unclearedSaveTable.Set(entry.name(), entry.text().get());
+        if (entry.type() == pugi::node_element)
+            _unclearedSaveTable.Set(entry.name(), entry.text().get());
 }
 
 void XmlSave::DeleteSave() {
@@ -98,9 +100,13 @@ void XmlSave::DeleteSave() {
     _clearedSaveTable.Clear();
 }
 
-void XmlSave::ClearHashTable() { _clearedSaveTable.Clear(); }
+void XmlSave::ClearHashTable() {
+    _clearedSaveTable.Clear();
+}
 
-bool XmlSave::HasKey(std::string_view key) const { return _clearedSaveTable.Find(key) != nullptr; }
+bool XmlSave::HasKey(std::string_view key) const {
+    return _clearedSaveTable.Find(key) != nullptr;
+}
 
 void XmlSave::SetValue(std::string_view key, std::string_view value, bool isCleared) {
     if (!IsXmlName(key))
@@ -140,7 +146,8 @@ bool XmlSave::ReadDocument(pugi::xml_document& document) {
         const std::string text = engine::Files::Read(_saveFilePath);
         const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
         if (!result)
-            problem = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+            problem =
+                std::string(result.description()) + " at byte " + std::to_string(result.offset);
         else if (!document.child(RootName))
             problem = std::string("it has no ") + RootName + " element";
     } catch (const engine::StorageError& e) {
@@ -159,7 +166,8 @@ bool XmlSave::ReadDocument(pugi::xml_document& document) {
 
 void XmlSave::WriteDocument(const pugi::xml_document& document) {
     StringWriter writer;
-    document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration,
+                  pugi::encoding_utf8);
     try {
         engine::Files::WriteAtomically(_saveFilePath, writer.text);
     } catch (const engine::StorageError& e) {

@@ -12,17 +12,24 @@ EntityPoolFactory::EntityPoolFactory(AssetService& assetService, IPoolService& p
 
 void EntityPoolFactory::Load() {
     _resources = {
-        {std::string(EnumTools::GetName(EntityType::Cryper)), _assetService.GetObjectByName(CryperEntity)},
-        {std::string(EnumTools::GetName(EntityType::Bear)), _assetService.GetObjectByName(BearEntity)},
+        {std::string(EnumTools::GetName(EntityType::Cryper)),
+         _assetService.GetObjectByName(CryperEntity)},
+        {std::string(EnumTools::GetName(EntityType::Bear)),
+         _assetService.GetObjectByName(BearEntity)},
     };
 }
 
 void EntityPoolFactory::WarmPool() {
-    for (const auto& [name, source] : _resources) _poolService.FillPool(PoolInfo(name, Amount, source, ContainerName));
+    for (const auto& [name, source] : _resources)
+        _poolService.FillPool(PoolInfo(name, Amount, source, ContainerName));
 }
 
-engine::GameObject* EntityPoolFactory::Create(std::string_view name) { return _poolService.GetPoolObject(name); }
+engine::GameObject* EntityPoolFactory::Create(std::string_view name) {
+    return _poolService.GetPoolObject(name);
+}
 
-void EntityPoolFactory::Release(engine::GameObject& obj, std::string_view name) { _poolService.ReturnToPool(obj, name); }
+void EntityPoolFactory::Release(engine::GameObject& obj, std::string_view name) {
+    _poolService.ReturnToPool(obj, name);
+}
 
 }  // namespace game

@@ -14,7 +14,8 @@ void GizmosService::AddGizmo(IGizmos& gizmo) {
 }
 
 void GizmosService::RemoveGizmo(IGizmos& gizmo) {
-    auto it = std::find_if(_gizmos.begin(), _gizmos.end(), [&](const Entry& e) { return e.gizmo == &gizmo; });
+    auto it = std::find_if(_gizmos.begin(), _gizmos.end(),
+                           [&](const Entry& e) { return e.gizmo == &gizmo; });
     if (it != _gizmos.end()) _gizmos.erase(it);
 }
 

@@ -28,8 +28,8 @@ struct PoolInfo {
     // empty object with that name at the scene's root. Pools of one container name share it.
     PoolInfo(std::string nameType, int32_t amount, const engine::Template* templateAsset,
              std::string_view containerName);
-    static PoolInfo Create(std::string nameType, int32_t amount, const engine::Template* templateAsset,
-                           std::string_view containerName) {
+    static PoolInfo Create(std::string nameType, int32_t amount,
+                           const engine::Template* templateAsset, std::string_view containerName) {
         return PoolInfo(std::move(nameType), amount, templateAsset, containerName);
     }
 

@@ -7,8 +7,10 @@
 namespace game {
 
 namespace {
-bool Holds(const std::vector<engine::WeakRef<engine::GameObject>>& pool, const engine::GameObject& obj) {
-    return std::any_of(pool.begin(), pool.end(), [&](const auto& ref) { return ref.Get() == &obj; });
+bool Holds(const std::vector<engine::WeakRef<engine::GameObject>>& pool,
+           const engine::GameObject& obj) {
+    return std::any_of(pool.begin(), pool.end(),
+                       [&](const auto& ref) { return ref.Get() == &obj; });
 }
 void DestroyIfAlive(const engine::WeakRef<engine::GameObject>& ref) {
     if (engine::GameObject* obj = ref.Get()) obj->GetEngine().Destroy(*obj);
@@ -29,7 +31,8 @@ void PoolService::ClearPool(std::string_view nameType) {
     std::erase_if(_listOfPool, [&](const PoolInfo& info) { return info.nameType == nameType; });
 }
 
-void PoolService::AddToPool(engine::GameObject& obj, std::string_view nameType, std::string_view containerName) {
+void PoolService::AddToPool(engine::GameObject& obj, std::string_view nameType,
+                            std::string_view containerName) {
     obj.SetActive(false);
     PoolInfo* info = GetByType(nameType);
     if (!info) {
@@ -37,7 +40,8 @@ void PoolService::AddToPool(engine::GameObject& obj, std::string_view nameType, 
         return;
     }
     if (!Holds(info->pool, obj)) info->pool.emplace_back(&obj);
-    if (engine::GameObject* container = info->container.Get()) obj.GetTransform().SetParent(&container->GetTransform());
+    if (engine::GameObject* container = info->container.Get())
+        obj.GetTransform().SetParent(&container->GetTransform());
 }
 
 engine::GameObject* PoolService::GetPoolObject(std::string_view nameType) {
@@ -74,7 +78,8 @@ PoolInfo* PoolService::GetByType(std::string_view nameType) {
     return nullptr;
 }
 
-void PoolService::CreateNewPoolInfo(engine::GameObject& obj, std::string_view nameType, std::string_view containerName) {
+void PoolService::CreateNewPoolInfo(engine::GameObject& obj, std::string_view nameType,
+                                    std::string_view containerName) {
     PoolInfo info;
     info.nameType = std::string(nameType);
     info.amount = 1;
@@ -90,7 +95,8 @@ engine::GameObject* PoolService::MakeCopy(PoolInfo& info) {
     // A pool started from a live object has no template asset, and live objects are not copied.
     if (!info.templateAsset) return nullptr;
     engine::GameObject* container = info.container.Get();
-    engine::GameObject& copy = _container.Instantiate(*info.templateAsset, container ? &container->GetTransform() : nullptr);
+    engine::GameObject& copy = _container.Instantiate(
+        *info.templateAsset, container ? &container->GetTransform() : nullptr);
     copy.SetActive(false);
     return &copy;
 }

@@ -21,7 +21,8 @@ public:
     // Forgets every pool of that name; its objects stay in the scene.
     virtual void ClearPool(std::string_view nameType) = 0;
     // Deactivates `obj` and keeps it in the named pool, starting a pool of it if there is none.
-    virtual void AddToPool(engine::GameObject& obj, std::string_view nameType, std::string_view containerName) = 0;
+    virtual void AddToPool(engine::GameObject& obj, std::string_view nameType,
+                           std::string_view containerName) = 0;
     // An inactive object of the pool, still under its container: the newest pooled one, or a
     // fresh copy when the pool is empty. Null when no pool has that name or nothing can be copied.
     virtual engine::GameObject* GetPoolObject(std::string_view nameType) = 0;
@@ -41,7 +42,8 @@ public:
     void FillPool(PoolInfo info) override;
     bool IsReady() const override { return !_listOfPool.empty(); }
     void ClearPool(std::string_view nameType) override;
-    void AddToPool(engine::GameObject& obj, std::string_view nameType, std::string_view containerName) override;
+    void AddToPool(engine::GameObject& obj, std::string_view nameType,
+                   std::string_view containerName) override;
     engine::GameObject* GetPoolObject(std::string_view nameType) override;
     void ReturnToPool(engine::GameObject& obj, std::string_view nameType) override;
     void CleanUp() override;
@@ -52,7 +54,8 @@ public:
 private:
     // The first registered pool of that name, or null.
     PoolInfo* GetByType(std::string_view nameType);
-    void CreateNewPoolInfo(engine::GameObject& obj, std::string_view nameType, std::string_view containerName);
+    void CreateNewPoolInfo(engine::GameObject& obj, std::string_view nameType,
+                           std::string_view containerName);
     engine::GameObject* MakeCopy(PoolInfo& info);
 
     engine::Container& _container;

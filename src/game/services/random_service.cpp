@@ -11,13 +11,17 @@ float RandomService::GetValue(const MinMaxFloat& offset) const {
     return engine::Random::Range(offset.MinValue, offset.MaxValue);
 }
 
-float RandomService::GetValue(float min, float max) const { return engine::Random::Range(min, max); }
+float RandomService::GetValue(float min, float max) const {
+    return engine::Random::Range(min, max);
+}
 
 int32_t RandomService::GetValue(const MinMaxInt& minMaxValue) const {
     return engine::Random::Range(minMaxValue.MinValue(), minMaxValue.MaxValue());
 }
 
-int32_t RandomService::GetValue(int32_t min, int32_t max) const { return engine::Random::Range(min, max); }
+int32_t RandomService::GetValue(int32_t min, int32_t max) const {
+    return engine::Random::Range(min, max);
+}
 
 glm::vec2 RandomService::GetValue(const Borders& borders) const {
     const float x = GetValue(borders.XBorder());
@@ -49,7 +53,8 @@ glm::vec2 RandomService::GetRandomPointInsideCircle(float patrolRadius) const {
     return engine::Random::InsideUnitCircle() * patrolRadius;
 }
 
-std::vector<int32_t> RandomService::GetDifferentValues(int32_t amount, const MinMaxInt& minMaxValue) const {
+std::vector<int32_t> RandomService::GetDifferentValues(int32_t amount,
+                                                       const MinMaxInt& minMaxValue) const {
     std::vector<int32_t> values;
     if (amount <= 0) return values;
     const int64_t min = minMaxValue.MinValue();
@@ -61,7 +66,8 @@ std::vector<int32_t> RandomService::GetDifferentValues(int32_t amount, const Min
         values.reserve(static_cast<size_t>(holds));
         for (int64_t v = min; v < min + holds; ++v) values.push_back(static_cast<int32_t>(v));
         for (size_t i = 0; i + 1 < values.size(); ++i) {
-            const int j = engine::Random::Range(static_cast<int>(i), static_cast<int>(values.size()));
+            const int j =
+                engine::Random::Range(static_cast<int>(i), static_cast<int>(values.size()));
             std::swap(values[i], values[static_cast<size_t>(j)]);
         }
         return values;

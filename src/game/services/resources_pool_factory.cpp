@@ -6,7 +6,8 @@ namespace game {
 
 void ResourcesPoolFactory::Load() {
     const auto entry = [this](GameResourceType type, const char* path) {
-        return std::make_pair(std::string(EnumTools::GetName(type)), _assetService.GetObjectByName(path));
+        return std::make_pair(std::string(EnumTools::GetName(type)),
+                              _assetService.GetObjectByName(path));
     };
     // The crystal is filed under the name of its resource kind, K_131.
     _resources = {
@@ -19,11 +20,16 @@ void ResourcesPoolFactory::Load() {
 }
 
 void ResourcesPoolFactory::WarmPool() {
-    for (const auto& [name, source] : _resources) _poolService.FillPool(PoolInfo(name, Amount, source, ContainerName));
+    for (const auto& [name, source] : _resources)
+        _poolService.FillPool(PoolInfo(name, Amount, source, ContainerName));
 }
 
-engine::GameObject* ResourcesPoolFactory::Create(std::string_view name) { return _poolService.GetPoolObject(name); }
+engine::GameObject* ResourcesPoolFactory::Create(std::string_view name) {
+    return _poolService.GetPoolObject(name);
+}
 
-void ResourcesPoolFactory::Release(engine::GameObject& obj, std::string_view name) { _poolService.ReturnToPool(obj, name); }
+void ResourcesPoolFactory::Release(engine::GameObject& obj, std::string_view name) {
+    _poolService.ReturnToPool(obj, name);
+}
 
 }  // namespace game

@@ -47,7 +47,8 @@ public:
     static bool IsOnlyOneTouch();
     // Counts the label's text from timerStart to timerEnd over `duration` seconds, as whole
     // numbers (the running value truncated toward zero). The count stops with the label.
-    static void CountdownInt(engine::Label& textLabel, int32_t timerStart, int32_t timerEnd, float duration);
+    static void CountdownInt(engine::Label& textLabel, int32_t timerStart, int32_t timerEnd,
+                             float duration);
 
     static int32_t BoolToInt(bool val) { return val ? 1 : 0; }
     static bool IntToBool(int32_t val) { return val != 0; }
@@ -62,9 +63,11 @@ public:
     // `func`'s object when `enumElement` names a value of E exactly (null without a func).
     // Throws ArgumentOutOfRange for "enumElement" with "Resource is out of range" otherwise.
     template <DescribedEnum E, class Func = std::nullptr_t>
-    static engine::GameObject* GetObjectByEnumName(std::string_view enumElement, Func&& func = nullptr) {
+    static engine::GameObject* GetObjectByEnumName(std::string_view enumElement,
+                                                   Func&& func = nullptr) {
         if (!EnumTools::Parse<E>(enumElement))
-            throw ArgumentOutOfRange("enumElement", std::string(enumElement), "Resource is out of range");
+            throw ArgumentOutOfRange("enumElement", std::string(enumElement),
+                                     "Resource is out of range");
         if constexpr (std::is_null_pointer_v<std::decay_t<Func>>) {
             return nullptr;
         } else {

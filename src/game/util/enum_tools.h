@@ -9,7 +9,8 @@
 //     SKYLOCK_ENUM(SaveKey, SKYLOCK_SAVE_KEY_VALUES)
 //
 // Each entry is X(Name) or X(Name, value); values must rise strictly in the order listed
-// (checked at compile time). At namespace scope use SKYLOCK_ENUM; inside a class use
+// (checked at compile time). The list's parameter may have any name that no value has (a value
+// named X needs another, as in axis.h). At namespace scope use SKYLOCK_ENUM; inside a class use
 // SKYLOCK_MEMBER_ENUM. Then:
 //
 //     EnumTools::GetLength<SaveKey>()              // 3
@@ -39,25 +40,27 @@ struct EnumDescription {
 #define SKYLOCK_ENUM_VALUE_(Name, ...) Self::Name,
 #define SKYLOCK_ENUM_NAME_(Name, ...) std::string_view(#Name),
 #define SKYLOCK_ENUM_COUNT_(Name, ...) +1
-#define SKYLOCK_ENUM_DESCRIBE_(EnumName, LIST)                                    \
-    constexpr auto DescribeEnum(EnumName*) {                                      \
-        using Self = EnumName;                                                    \
-        return ::game::EnumDescription<EnumName, 0 LIST(SKYLOCK_ENUM_COUNT_)>{    \
-            {LIST(SKYLOCK_ENUM_VALUE_)}, {LIST(SKYLOCK_ENUM_NAME_)}};             \
+#define SKYLOCK_ENUM_DESCRIBE_(EnumName, LIST)                                 \
+    constexpr auto DescribeEnum(EnumName*) {                                   \
+        using Self = EnumName;                                                 \
+        return ::game::EnumDescription<EnumName, 0 LIST(SKYLOCK_ENUM_COUNT_)>{ \
+            {LIST(SKYLOCK_ENUM_VALUE_)}, {LIST(SKYLOCK_ENUM_NAME_)}};          \
     }
 
 // An enumeration with its description, at namespace scope.
-#define SKYLOCK_ENUM(EnumName, LIST)                    \
+#define SKYLOCK_ENUM(EnumName, LIST)                     \
     enum class EnumName { LIST(SKYLOCK_ENUM_DECLARE_) }; \
     SKYLOCK_ENUM_DESCRIBE_(EnumName, LIST)
 
 // The same inside a class (the description is a hidden friend, found through the enumeration).
-#define SKYLOCK_MEMBER_ENUM(EnumName, LIST)             \
+#define SKYLOCK_MEMBER_ENUM(EnumName, LIST)              \
     enum class EnumName { LIST(SKYLOCK_ENUM_DECLARE_) }; \
     friend SKYLOCK_ENUM_DESCRIBE_(EnumName, LIST)
 
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires { DescribeEnum(static_cast<E*>(nullptr)); };
+concept DescribedEnum = std::is_enum_v<E> && requires {
+    DescribeEnum(static_cast<E*>(nullptr));
+};
 
 namespace enum_detail {
 template <class Description>
@@ -109,7 +112,8 @@ public:
     template <DescribedEnum E>
     static E GetRandom() {
         const auto& values = Checked<E>().values;
-        return values[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(values.size())))];
+        return values[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(values.size())))];
     }
 
 private:

@@ -7,9 +7,15 @@ namespace game {
 namespace {
 glm::vec3 WithAxis(glm::vec3 position, Axis axis, float value) {
     switch (axis) {
-        case Axis::X: position.x = value; return position;
-        case Axis::Y: position.y = value; return position;
-        case Axis::Z: position.z = value; return position;
+        case Axis::X:
+            position.x = value;
+            return position;
+        case Axis::Y:
+            position.y = value;
+            return position;
+        case Axis::Z:
+            position.z = value;
+            return position;
     }
     throw ArgumentOutOfRange("axis", std::to_string(static_cast<int>(axis)));
 }
@@ -31,8 +37,12 @@ std::vector<engine::Transform*> Extensions::GetAllChildren(const engine::GameObj
     return go.GetTransform().Children();
 }
 
-void Extensions::SetNextIndex(int& index, int maxIndex) { index = (index + 1) % maxIndex; }
+void Extensions::SetNextIndex(int& index, int maxIndex) {
+    index = (index + 1) % maxIndex;
+}
 
-void Extensions::SetPreviousIndex(int& index, int maxIndex) { index = index <= 0 ? maxIndex - 1 : index - 1; }
+void Extensions::SetPreviousIndex(int& index, int maxIndex) {
+    index = index <= 0 ? maxIndex - 1 : index - 1;
+}
 
 }  // namespace game

@@ -19,7 +19,8 @@ public:
     template <class List>
     static const auto& GetRandomElement(const List& array) {
         if (std::size(array) == 0) throw std::out_of_range("GetRandomElement of an empty list");
-        return array[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(std::size(array))))];
+        return array[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(std::size(array))))];
     }
     // The value of the table's first entry, or null for an empty table.
     static const BoxedValue* GetFirstValue(const Hashtable& hashtable);
@@ -33,7 +34,8 @@ public:
     static std::vector<engine::Transform*> GetAllChildren(const engine::GameObject& go);
     // The same list, calling `action` on each child as it is added.
     template <class Action>
-    static std::vector<engine::Transform*> ActionAllChildren(const engine::GameObject& go, Action&& action) {
+    static std::vector<engine::Transform*> ActionAllChildren(const engine::GameObject& go,
+                                                             Action&& action) {
         std::vector<engine::Transform*> children;
         children.reserve(go.GetTransform().ChildCount());
         for (engine::Transform* child : go.GetTransform().Children()) {
@@ -70,7 +72,9 @@ public:
     template <class T>
     static void Move(std::vector<T>& list, int oldIndex, int newIndex) {
         const int count = static_cast<int>(list.size());
-        if (oldIndex < 0 || newIndex == oldIndex || newIndex < 0 || oldIndex >= count || newIndex >= count) return;
+        if (oldIndex < 0 || newIndex == oldIndex || newIndex < 0 || oldIndex >= count ||
+            newIndex >= count)
+            return;
         const auto first = list.begin();
         if (oldIndex < newIndex)
             std::rotate(first + oldIndex, first + oldIndex + 1, first + newIndex + 1);

@@ -19,7 +19,9 @@ std::string_view Trim(std::string_view text) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -53,9 +55,15 @@ std::string Shortest(T value, int maxDigits) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return Shortest(value, std::numeric_limits<float>::max_digits10); }
-std::string FormatDouble(double value) { return Shortest(value, std::numeric_limits<double>::max_digits10); }
-std::string FormatBool(bool value) { return value ? "True" : "False"; }
+std::string FormatFloat(float value) {
+    return Shortest(value, std::numeric_limits<float>::max_digits10);
+}
+std::string FormatDouble(double value) {
+    return Shortest(value, std::numeric_limits<double>::max_digits10);
+}
+std::string FormatBool(bool value) {
+    return value ? "True" : "False";
+}
 
 std::optional<int64_t> ParseInteger(std::string_view text) {
     text = Trim(text);

@@ -44,14 +44,16 @@ TEST(Files, FailuresAreStorageErrorsNamingTheFile) {
     const Case cases[] = {
         {"read of a missing file", [&] { Files::Read(missing); }, missing.string()},
         {"write under a file", [&] { Files::WriteAtomically(underFile, "x"); }, underFile.string()},
-        {"move of a missing file", [&] { Files::MoveAside(missing, ".corrupt"); }, missing.string()},
+        {"move of a missing file", [&] { Files::MoveAside(missing, ".corrupt"); },
+         missing.string()},
     };
     for (const Case& c : cases) {
         try {
             c.run();
             ADD_FAILURE() << c.what << " did not fail";
         } catch (const StorageError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     EXPECT_EQ(Slurp(folder / "plain"), "x");
@@ -103,14 +105,17 @@ TEST(Files, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewContent) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Big payloads of changing sizes, so that a torn write would show.
-            for (int i = 0;; ++i) Files::WriteAtomically(file, Payload(static_cast<char>('b' + i % 20), 40000 + 997 * (i % 50)));
+            for (int i = 0;; ++i)
+                Files::WriteAtomically(
+                    file, Payload(static_cast<char>('b' + i % 20), 40000 + 997 * (i % 50)));
         }
         ::usleep(static_cast<useconds_t>(delayMicros(pick)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         const std::string content = Files::Read(file);
-        ASSERT_TRUE(IsWholePayload(content)) << "round " << round << ": " << content.size() << " bytes";
+        ASSERT_TRUE(IsWholePayload(content))
+            << "round " << round << ": " << content.size() << " bytes";
     }
 }
 

@@ -15,7 +15,8 @@ namespace storagetest {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skylock-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skylock-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         _path = pattern;
     }

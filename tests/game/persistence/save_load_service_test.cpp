@@ -23,7 +23,8 @@ using storagetest::Spit;
 namespace {
 
 constexpr const char* FreshPlayer = R"({"_level":0,"_columnIndex":0})";
-constexpr const char* FreshConfig = R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})";
+constexpr const char* FreshConfig =
+    R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})";
 
 class SaveLoadServiceTest : public ::testing::Test {
 protected:
@@ -64,7 +65,10 @@ TEST_F(SaveLoadServiceTest, AMissingFileNeverCostsTheOtherItsContent) {
     };
     const Case cases[] = {
         {"player", R"({"_level":3,"_columnIndex":5})", {3, 5}, {}},
-        {"config", R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":0.5,"SoundsVolume":1})", {}, {0, 1, 0.5f, 1.0f}},
+        {"config",
+         R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":0.5,"SoundsVolume":1})",
+         {},
+         {0, 1, 0.5f, 1.0f}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(PlayerFile());
@@ -73,7 +77,8 @@ TEST_F(SaveLoadServiceTest, AMissingFileNeverCostsTheOtherItsContent) {
         Spit(player ? PlayerFile() : ConfigFile(), c.content);
         SaveLoadService store(writerReader);
         EXPECT_EQ(Slurp(player ? PlayerFile() : ConfigFile()), c.content) << c.present;
-        EXPECT_EQ(Slurp(player ? ConfigFile() : PlayerFile()), player ? FreshConfig : FreshPlayer) << c.present;
+        EXPECT_EQ(Slurp(player ? ConfigFile() : PlayerFile()), player ? FreshConfig : FreshPlayer)
+            << c.present;
         EXPECT_EQ(store.PlayerData(), c.player) << c.present;
         EXPECT_EQ(store.GameConfig(), c.config) << c.present;
     }
@@ -91,7 +96,8 @@ TEST_F(SaveLoadServiceTest, SavedProgressIsWhatTheNextStoreReads) {
         EXPECT_EQ(Slurp(PlayerFile()) + Slurp(ConfigFile()), first);
     }
     EXPECT_EQ(Slurp(PlayerFile()), R"({"_level":4,"_columnIndex":11})");
-    EXPECT_EQ(Slurp(ConfigFile()), R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":0.1,"SoundsVolume":1.0})");
+    EXPECT_EQ(Slurp(ConfigFile()),
+              R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":0.1,"SoundsVolume":1.0})");
     SaveLoadService next(writerReader);
     EXPECT_EQ(next.PlayerData().Level(), 4);
     EXPECT_EQ(next.GameConfig().MusicVolume, 0.1f);
@@ -114,12 +120,12 @@ TEST_F(SaveLoadServiceTest, KnownMembersLoadWhateverElseTheFileHolds) {
 
 TEST_F(SaveLoadServiceTest, ABadPlayerFileIsKeptAsideAndPlayStartsAtLevelZero) {
     const std::string cases[] = {
-        "",                                      // empty
-        R"({"_level":3,"_colu)",                 // truncated
-        R"({"_level":3,"_columnIndex":5)",       // truncated before the end
-        "\xEF\xBB\xBF",                         // nothing but a byte-order mark
-        "[3,5]",                                 // not an object
-        R"({"level":3})",                        // none of the record's members
+        "",                                        // empty
+        R"({"_level":3,"_colu)",                   // truncated
+        R"({"_level":3,"_columnIndex":5)",         // truncated before the end
+        "\xEF\xBB\xBF",                            // nothing but a byte-order mark
+        "[3,5]",                                   // not an object
+        R"({"level":3})",                          // none of the record's members
         R"({"_level":"three","_columnIndex":5})",  // a member of the wrong kind
         R"({"_level":3.5,"_columnIndex":5})",
         R"({"_level":4294967296,"_columnIndex":0})",  // beyond 32 bits
@@ -196,7 +202,8 @@ TEST_F(SaveLoadServiceTest, AStoreKilledWhileSavingAlwaysLeavesALoadableFile) {
             RecordRef<PlayerData> p(player);
             RecordRef<GameConfig> g(config);
             IRecord& record = file == PlayerFile() ? static_cast<IRecord&>(p) : g;
-            EXPECT_NO_THROW(EXPECT_TRUE(writerReader.ReadRecord(file.string(), record))) << "round " << round;
+            EXPECT_NO_THROW(EXPECT_TRUE(writerReader.ReadRecord(file.string(), record)))
+                << "round " << round;
         }
     }
     EXPECT_FALSE(engine::Files::Exists(folder / "PlayerData.corrupt"));
@@ -247,7 +254,9 @@ TEST(JsonHelper, ListsTravelWrappedInItems) {
     EXPECT_EQ(JsonHelper::ToJson(std::vector<int32_t>{}), R"({"Items":[]})");
     const std::vector<Score> scores{{"a\"b", 0.1f, {1, 2}}, {"", 2.0f, {}}};
     const std::string text = JsonHelper::ToJson(scores);
-    EXPECT_EQ(text, R"({"Items":[{"name":"a\"b","points":0.1,"marks":[1,2]},{"name":"","points":2.0,"marks":[]}]})");
+    EXPECT_EQ(
+        text,
+        R"({"Items":[{"name":"a\"b","points":0.1,"marks":[1,2]},{"name":"","points":2.0,"marks":[]}]})");
     EXPECT_EQ(JsonHelper::FromJson<Score>(text), scores);
     const std::string pretty = JsonHelper::ToJson(scores, true);
     EXPECT_NE(pretty.find("\n    \"Items\""), std::string::npos) << pretty;

@@ -65,7 +65,8 @@ TEST_F(SaveManagerTest, AbsentKeysGiveTheCallersDefault) {
 TEST_F(SaveManagerTest, UnclearedValuesSurviveAResetButAreNeverRead) {
     SaveManager::SetInt(SaveKey::OpenedTiles, 7, false);
     SaveManager::SetInt(SaveKey::Default, 5);
-    EXPECT_NE(Slurp(File()).find("<UnclearedData>\n    <OpenedTiles>7</OpenedTiles>"), std::string::npos)
+    EXPECT_NE(Slurp(File()).find("<UnclearedData>\n    <OpenedTiles>7</OpenedTiles>"),
+              std::string::npos)
         << Slurp(File());
     EXPECT_EQ(SaveManager::GetInt(SaveKey::OpenedTiles, 3), 3);
     SaveManager::DeleteSave();
@@ -80,7 +81,8 @@ TEST_F(SaveManagerTest, UnclearedValuesSurviveAResetButAreNeverRead) {
     Restart();
     EXPECT_EQ(SaveManager::GetInt(SaveKey::OpenedTiles, 3), 3);
     SaveManager::SetInt(SaveKey::Default, 1);
-    EXPECT_NE(Slurp(File()).find("<UnclearedData>\n    <OpenedTiles>7</OpenedTiles>"), std::string::npos)
+    EXPECT_NE(Slurp(File()).find("<UnclearedData>\n    <OpenedTiles>7</OpenedTiles>"),
+              std::string::npos)
         << Slurp(File());
 }
 
@@ -92,7 +94,8 @@ struct CommaDecimals : std::numpunct<char> {
 };
 
 TEST_F(SaveManagerTest, NumbersKeepOneFormWhateverTheRegionalSettings) {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     const float values[] = {0.5f, -1234567.0f, 0.1f, 3.0e-7f, 16777216.0f};
     for (float v : values) {
         SaveManager::SetFloat(SaveKey::Default, v);
@@ -109,16 +112,25 @@ TEST_F(SaveManagerTest, NumbersKeepOneFormWhateverTheRegionalSettings) {
 TEST_F(SaveManagerTest, StoredTextsConvertOrGiveTheDefault) {
     struct Case {
         const char* text;
-        bool boolean;   // with default false
+        bool boolean;     // with default false
         int32_t integer;  // with default -1
-        float number;   // with default -1
+        float number;     // with default -1
     };
     const Case cases[] = {
-        {"True", true, -1, -1},       {" tRUE\n", true, -1, -1},     {"FALSE", false, -1, -1},
-        {"yes", false, -1, -1},       {"1", false, 1, 1},            {" -12 ", false, -12, -12},
-        {"+5", false, 5, 5},          {"12abc", false, -1, -1},      {"2147483648", false, -1, 2147483648.0f},
-        {"-2147483648", false, INT32_MIN, -2147483648.0f},           {"2.5e1", false, -1, 25},
-        {"0,5", false, -1, -1},       {"", false, -1, -1},           {"0x10", false, -1, -1},
+        {"True", true, -1, -1},
+        {" tRUE\n", true, -1, -1},
+        {"FALSE", false, -1, -1},
+        {"yes", false, -1, -1},
+        {"1", false, 1, 1},
+        {" -12 ", false, -12, -12},
+        {"+5", false, 5, 5},
+        {"12abc", false, -1, -1},
+        {"2147483648", false, -1, 2147483648.0f},
+        {"-2147483648", false, INT32_MIN, -2147483648.0f},
+        {"2.5e1", false, -1, 25},
+        {"0,5", false, -1, -1},
+        {"", false, -1, -1},
+        {"0x10", false, -1, -1},
     };
     for (const Case& c : cases) {
         SaveManager::SetString(SaveKey::Default, c.text);
@@ -152,12 +164,15 @@ TEST_F(SaveManagerTest, KeysOfAnEarlierRunAreKeptByTheNextRunsWrites) {
 TEST_F(SaveManagerTest, ReadsSeeTheFileAsItIsNow) {
     SaveManager::SetInt(SaveKey::Default, 1);
     // Another writer (an earlier version, a hand edit) changes the file behind the store.
-    Spit(File(), "<SavedData><ClearedData><Default> 9 </Default></ClearedData><UnclearedData/></SavedData>");
+    Spit(
+        File(),
+        "<SavedData><ClearedData><Default> 9 </Default></ClearedData><UnclearedData/></SavedData>");
     EXPECT_EQ(SaveManager::GetInt(SaveKey::Default), 9);
 }
 
 TEST_F(SaveManagerTest, AnUnparsableFileIsKeptAsideAndTheStoreGoesOn) {
-    const std::string cases[] = {"", "<SavedData><ClearedData><Default>4</Def", "not xml at all", "<Other />"};
+    const std::string cases[] = {"", "<SavedData><ClearedData><Default>4</Def", "not xml at all",
+                                 "<Other />"};
     for (const std::string& bad : cases) {
         std::filesystem::remove(folder / "GameSettingsSave.xml.corrupt");
         Restart();

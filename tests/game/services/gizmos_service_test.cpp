@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(GizmosServiceTest, DrawsEveryRegistrationInOrderEachPass) {
-    GizmosService& service = runner.GetEngine().CreateObject("Services").AddComponent<GizmosService>();
+    GizmosService& service =
+        runner.GetEngine().CreateObject("Services").AddComponent<GizmosService>();
     EXPECT_EQ(Pass(), "");
     EXPECT_TRUE(engine::Gizmos::Shapes().empty());
 

@@ -26,7 +26,10 @@ public:
 class PoolServiceTest : public ::testing::Test {
 protected:
     PoolServiceTest() : runner(Options()), container(runner.GetEngine()), pools(container) {
-        runner.GetEngine().Types().Component<PoolMarked>("PoolMarked").Inject(&PoolMarked::Construct);
+        runner.GetEngine()
+            .Types()
+            .Component<PoolMarked>("PoolMarked")
+            .Inject(&PoolMarked::Construct);
         container.BindInstance(injections);
         car = runner.GetEngine().Resources().Load<engine::Template>("Pooled/Car");
     }
@@ -56,7 +59,8 @@ TEST_F(PoolServiceTest, HandsOutNewestFirstThenFreshInjectedCopies) {
     GameObject* oldest = pools.Pools()[0].pool[0].Get();
     GameObject* newest = pools.Pools()[0].pool[1].Get();
     EXPECT_EQ(injections.value, 2);
-    GameObject* handed[] = {pools.GetPoolObject("Cars"), pools.GetPoolObject("Cars"), pools.GetPoolObject("Cars")};
+    GameObject* handed[] = {pools.GetPoolObject("Cars"), pools.GetPoolObject("Cars"),
+                            pools.GetPoolObject("Cars")};
     EXPECT_EQ(handed[0], newest);
     EXPECT_EQ(handed[1], oldest);
     ASSERT_NE(handed[2], nullptr);

@@ -51,9 +51,10 @@ TEST_F(RandomServiceTest, CompoundDrawsTakeTheirAxesInOrder) {
     const glm::vec3 offset = random.GetOffsetFor3Axis(x, y, z);
     const glm::vec2 point = random.GetValue(Borders(x, y));
     engine::Random::Seed(99);
-    const float expected[] = {engine::Random::Range(0.0f, 1.0f), engine::Random::Range(10.0f, 11.0f),
-                              engine::Random::Range(20.0f, 21.0f), engine::Random::Range(0.0f, 1.0f),
-                              engine::Random::Range(10.0f, 11.0f)};
+    const float expected[] = {
+        engine::Random::Range(0.0f, 1.0f), engine::Random::Range(10.0f, 11.0f),
+        engine::Random::Range(20.0f, 21.0f), engine::Random::Range(0.0f, 1.0f),
+        engine::Random::Range(10.0f, 11.0f)};
     EXPECT_EQ(offset, glm::vec3(expected[0], expected[1], expected[2]));
     EXPECT_EQ(point, glm::vec2(expected[3], expected[4]));
     const glm::vec3 same = random.GetOffsetFor3Axis(MinMaxFloat(4, 4));
@@ -78,17 +79,16 @@ TEST_F(RandomServiceTest, DifferentValuesAreDistinctAndAlwaysEnd) {
         size_t size;
     };
     const Case cases[] = {
-        {0, 0, 3, {}, 0},
-        {-4, 0, 3, {}, 0},
-        {3, 0, 3, {0, 1, 2}, 3},        // exactly the range: a permutation
-        {5, 0, 3, {0, 1, 2}, 3},        // more than the range holds: all of it
-        {2, 4, 4, {4}, 1},              // an empty range draws its minimum only
-        {4, 10, 20, {}, 4},
-        {3, -1, 1, {-1, 0}, 2},
+        {0, 0, 3, {}, 0},        {-4, 0, 3, {}, 0},
+        {3, 0, 3, {0, 1, 2}, 3},  // exactly the range: a permutation
+        {5, 0, 3, {0, 1, 2}, 3},  // more than the range holds: all of it
+        {2, 4, 4, {4}, 1},        // an empty range draws its minimum only
+        {4, 10, 20, {}, 4},      {3, -1, 1, {-1, 0}, 2},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
-            std::vector<int32_t> values = random.GetDifferentValues(c.amount, MinMaxInt(c.min, c.max));
+            std::vector<int32_t> values =
+                random.GetDifferentValues(c.amount, MinMaxInt(c.min, c.max));
             ASSERT_EQ(values.size(), c.size) << c.amount << " of " << c.min << ".." << c.max;
             EXPECT_EQ(std::set<int>(values.begin(), values.end()).size(), values.size());
             for (int v : values) {

@@ -69,9 +69,16 @@ TEST(NumberText, ShortestTextsReadBackExactly) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{1.0f, "1"},         {0.5f, "0.5"},       {0.1f, "0.1"},          {-2.75f, "-2.75"},
-                          {16777216.0f, "16777216"}, {1e20f, "1e+20"}, {3.4028235e38f, "3.4028235e+38"},
-                          {1e-45f, "1e-45"},   {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"}};
+    const Case cases[] = {{1.0f, "1"},
+                          {0.5f, "0.5"},
+                          {0.1f, "0.1"},
+                          {-2.75f, "-2.75"},
+                          {16777216.0f, "16777216"},
+                          {1e20f, "1e+20"},
+                          {3.4028235e38f, "3.4028235e+38"},
+                          {1e-45f, "1e-45"},
+                          {INFINITY, "Infinity"},
+                          {-INFINITY, "-Infinity"}};
     for (const Case& c : cases) {
         EXPECT_EQ(NumberText::FormatFloat(c.value), c.text);
         EXPECT_EQ(NumberText::ParseFloat(c.text), c.value) << c.text;
@@ -82,8 +89,10 @@ TEST(NumberText, ShortestTextsReadBackExactly) {
     EXPECT_EQ(NumberText::ParseInteger("-9223372036854775808"), INT64_MIN);
     EXPECT_EQ(NumberText::ParseInteger("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(NumberText::ParseInteger("9223372036854775808"), std::nullopt);
-    for (const char* bad : {"", " ", "-", "1 2", "1.", "0x1"}) EXPECT_EQ(NumberText::ParseInteger(bad), std::nullopt) << bad;
-    for (const char* bad : {"", ".", "1e", "--1", "1,5", "nan", "inf"}) EXPECT_EQ(NumberText::ParseDouble(bad), std::nullopt) << bad;
+    for (const char* bad : {"", " ", "-", "1 2", "1.", "0x1"})
+        EXPECT_EQ(NumberText::ParseInteger(bad), std::nullopt) << bad;
+    for (const char* bad : {"", ".", "1e", "--1", "1,5", "nan", "inf"})
+        EXPECT_EQ(NumberText::ParseDouble(bad), std::nullopt) << bad;
 }
 
 }  // namespace

@@ -7,16 +7,16 @@
 
 #include "engine/input/input.h"
 #include "engine/random/random.h"
+#include "engine/render/camera.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/scratch_folder.h"
-#include "game/persistence/save_manager.h"
-#include "game/services/entity_type.h"
-#include "game/util/common_tools.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/persistence/save_manager.h"
+#include "game/services/entity_type.h"
+#include "game/util/common_tools.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/headless/headless_runner.h"
 
@@ -52,14 +52,16 @@ struct CommaDecimals : std::numpunct<char> {
 };
 
 TEST_F(CommonToolsTest, QuitTimesHaveOneTextFormEverywhere) {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     const engine::Clock::LocalDateTime march{2024, 3, 7, 18, 5, 9};
     EXPECT_EQ(CommonTools::FormatDateTime(march), "03/07/2024 18:05:09");
     EXPECT_EQ(CommonTools::ParseDateTime("03/07/2024 18:05:09"), march);
-    EXPECT_EQ(CommonTools::ParseDateTime("02/29/2024 23:59:59"), (engine::Clock::LocalDateTime{2024, 2, 29, 23, 59, 59}));
-    for (const char* bad : {"", "3/7/2024 18:05:09", "03/07/2024 18:05", "07.03.2024 18:05:09", "02/29/2023 00:00:00",
-                            "13/01/2024 00:00:00", "03/07/2024 24:00:00", "03/07/2024 18:60:00", "03/07/2024T18:05:09",
-                            "03/07/2024 18:05:09 "})
+    EXPECT_EQ(CommonTools::ParseDateTime("02/29/2024 23:59:59"),
+              (engine::Clock::LocalDateTime{2024, 2, 29, 23, 59, 59}));
+    for (const char* bad : {"", "3/7/2024 18:05:09", "03/07/2024 18:05", "07.03.2024 18:05:09",
+                            "02/29/2023 00:00:00", "13/01/2024 00:00:00", "03/07/2024 24:00:00",
+                            "03/07/2024 18:60:00", "03/07/2024T18:05:09", "03/07/2024 18:05:09 "})
         EXPECT_EQ(CommonTools::ParseDateTime(bad), std::nullopt) << bad;
     std::locale::global(previous);
 }
@@ -109,7 +111,8 @@ TEST_F(CommonToolsTest, RandomIndexesAreDistinctAndLeaveTheSharedSequenceAlone) 
         int32_t maxValue, amount;
         size_t size;
     };
-    const Case cases[] = {{5, 3, 3}, {3, 10, 3}, {3, 3, 3}, {0, 3, 0}, {4, 0, 0}, {4, -1, 0}, {-2, 3, 0}};
+    const Case cases[] = {{5, 3, 3}, {3, 10, 3}, {3, 3, 3}, {0, 3, 0},
+                          {4, 0, 0}, {4, -1, 0}, {-2, 3, 0}};
     engine::Random::Seed(4);
     for (const Case& c : cases) {
         std::vector<int32_t> indexes = CommonTools::GetRandomIndexes(c.maxValue, c.amount);
@@ -131,9 +134,12 @@ TEST_F(CommonToolsTest, RandomIndexesAreDistinctAndLeaveTheSharedSequenceAlone) 
 
 TEST_F(CommonToolsTest, EnumerationNamesAndDictionaries) {
     engine::GameObject& cryper = runner.GetEngine().CreateObject("Cryper");
-    EXPECT_EQ(CommonTools::GetObjectByEnumName<EntityType>("Cryper", [&] { return &cryper; }), &cryper);
+    EXPECT_EQ(CommonTools::GetObjectByEnumName<EntityType>("Cryper", [&] { return &cryper; }),
+              &cryper);
     EXPECT_EQ(CommonTools::GetObjectByEnumName<EntityType>("None"), nullptr);
-    EXPECT_EQ(CommonTools::GetObjectByEnumName<EntityType>("Bear", std::function<engine::GameObject*()>{}), nullptr);
+    EXPECT_EQ(CommonTools::GetObjectByEnumName<EntityType>("Bear",
+                                                           std::function<engine::GameObject*()>{}),
+              nullptr);
     for (const char* bad : {"cryper", "", "Dragon", "Cryper "}) {
         try {
             CommonTools::GetObjectByEnumName<EntityType>(bad, [&] { return &cryper; });
@@ -145,7 +151,8 @@ TEST_F(CommonToolsTest, EnumerationNamesAndDictionaries) {
         }
     }
     std::string names;
-    CommonTools::EnumNamesLoopAction<EntityType>([&](std::string_view n) { names += std::string(n) + " "; });
+    CommonTools::EnumNamesLoopAction<EntityType>(
+        [&](std::string_view n) { names += std::string(n) + " "; });
     EXPECT_EQ(names, "None Hero Cryper Bear ");
     const std::map<std::string, engine::GameObject*> dictionary{{"b", &cryper}, {"a", nullptr}};
     std::string keys;
@@ -159,14 +166,19 @@ TEST_F(CommonToolsTest, FixedStepTimers) {
     std::vector<int> loopedFirings;
     for (int call = 1; call <= 12; ++call) {
         CommonTools::TimerActionLooped(looped, 1.0f, [&] { loopedFirings.push_back(call); });
-        if (call == 4) { EXPECT_EQ(looped, 1.0f); }
-        if (call == 5) { EXPECT_EQ(looped, 0.25f); }
+        if (call == 4) {
+            EXPECT_EQ(looped, 1.0f);
+        }
+        if (call == 5) {
+            EXPECT_EQ(looped, 0.25f);
+        }
     }
     EXPECT_EQ(loopedFirings, (std::vector<int>{5, 9}));
 
     float once = 0;
     std::vector<int> onceFirings;
-    for (int call = 1; call <= 7; ++call) CommonTools::TimerActionOnce(once, 1.0f, [&] { onceFirings.push_back(call); });
+    for (int call = 1; call <= 7; ++call)
+        CommonTools::TimerActionOnce(once, 1.0f, [&] { onceFirings.push_back(call); });
     EXPECT_EQ(onceFirings, (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(once, 1.0f);
     // Without an action only the accumulator moves.
@@ -181,8 +193,10 @@ TEST_F(CommonToolsTest, RestartReloadsTheActiveScene) {
     engine.Scenes().SetBuildList({"Plain"});
     runner.LoadScene("Plain");
     std::vector<std::string> log;
-    engine.Scenes().SceneUnloaded.Add([&](const engine::SceneInfo& s) { log.push_back("unloaded " + s.name); });
-    engine.Scenes().SceneLoaded.Add([&](const engine::SceneInfo& s) { log.push_back("loaded " + s.name); });
+    engine.Scenes().SceneUnloaded.Add(
+        [&](const engine::SceneInfo& s) { log.push_back("unloaded " + s.name); });
+    engine.Scenes().SceneLoaded.Add(
+        [&](const engine::SceneInfo& s) { log.push_back("loaded " + s.name); });
     engine::WeakRef<engine::GameObject> marker(engine.Find("Marker"));
     ASSERT_TRUE(marker);
     CommonTools::RestartScene();
@@ -201,10 +215,22 @@ TEST_F(CommonToolsTest, OnlyOneTouchMeansExactlyOne) {
     };
     const Step steps[] = {
         {[] {}, false},
-        {[&] { input->QueuePointerDown(0, {10, 10}); }, true},
-        {[&] { input->QueuePointerDown(1, {20, 20}); }, false},
-        {[&] { input->QueuePointerUp(0, {10, 10}); }, true},
-        {[&] { input->QueuePointerUp(1, {20, 20}); }, false},
+        {[&] {
+             input->QueuePointerDown(0, {10, 10});
+         },
+         true},
+        {[&] {
+             input->QueuePointerDown(1, {20, 20});
+         },
+         false},
+        {[&] {
+             input->QueuePointerUp(0, {10, 10});
+         },
+         true},
+        {[&] {
+             input->QueuePointerUp(1, {20, 20});
+         },
+         false},
     };
     for (const Step& s : steps) {
         s.act();
@@ -220,18 +246,21 @@ TEST_F(CommonToolsTest, ScreenValuesAreTheCamerasVisibleHeightThenWidth) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Camera isn't find");
     }
-    engine::Camera& camera = runner.GetEngine().CreateObject("Camera").AddComponent<engine::Camera>();
+    engine::Camera& camera =
+        runner.GetEngine().CreateObject("Camera").AddComponent<engine::Camera>();
     camera.SetMain(true);
     struct Case {
         float size;
         int width, height;
         glm::vec2 values;
     };
-    const Case cases[] = {{5, 500, 1000, {10, 5}}, {3, 1080, 1920, {6, 3.375f}}, {2, 800, 400, {4, 8}}};
+    const Case cases[] = {
+        {5, 500, 1000, {10, 5}}, {3, 1080, 1920, {6, 3.375f}}, {2, 800, 400, {4, 8}}};
     for (const Case& c : cases) {
         platform::SetHeadlessScreenSize(runner.GetEngine(), c.width, c.height);
         camera.SetOrthographicSize(c.size);
-        EXPECT_EQ(CommonTools::GetScreenValues(), c.values) << c.size << " on " << c.width << "x" << c.height;
+        EXPECT_EQ(CommonTools::GetScreenValues(), c.values)
+            << c.size << " on " << c.width << "x" << c.height;
     }
 }
 

@@ -83,10 +83,12 @@ TEST(Extensions, ChildrenAreTheDirectOnesInOrder) {
     const std::vector<engine::Transform*> expected{&a.GetTransform(), &b.GetTransform()};
     EXPECT_EQ(Extensions::GetAllChildren(root), expected);
     std::string visited;
-    EXPECT_EQ(Extensions::ActionAllChildren(root, [&](engine::Transform& c) { visited += c.GetGameObject().Name(); }),
+    EXPECT_EQ(Extensions::ActionAllChildren(
+                  root, [&](engine::Transform& c) { visited += c.GetGameObject().Name(); }),
               expected);
     EXPECT_EQ(visited, "AB");
-    EXPECT_EQ(Extensions::ActionAllChildren(root, std::function<void(engine::Transform&)>{}), expected);
+    EXPECT_EQ(Extensions::ActionAllChildren(root, std::function<void(engine::Transform&)>{}),
+              expected);
     EXPECT_TRUE(Extensions::GetAllChildren(b).empty());
 }
 
@@ -113,8 +115,12 @@ TEST(Extensions, MovesByItemAndByIndex) {
         List after;
     };
     const ByItem byItem[] = {
-        {"a", 2, {"b", "a", "c", "d"}}, {"d", 0, {"d", "a", "b", "c"}}, {"b", 4, {"a", "c", "d", "b"}},
-        {"c", 2, {"a", "b", "c", "d"}}, {"x", 1, start},                {"a", 9, {"b", "c", "d", "a"}},
+        {"a", 2, {"b", "a", "c", "d"}},
+        {"d", 0, {"d", "a", "b", "c"}},
+        {"b", 4, {"a", "c", "d", "b"}},
+        {"c", 2, {"a", "b", "c", "d"}},
+        {"x", 1, start},
+        {"a", 9, {"b", "c", "d", "a"}},
     };
     for (const ByItem& c : byItem) {
         List list = start;
@@ -126,8 +132,13 @@ TEST(Extensions, MovesByItemAndByIndex) {
         List after;
     };
     const ByIndex byIndex[] = {
-        {0, 2, {"b", "c", "a", "d"}}, {3, 1, {"a", "d", "b", "c"}}, {3, 3, start}, {5, 1, start},
-        {1, 4, start},                {-1, 0, start},               {0, -1, start},
+        {0, 2, {"b", "c", "a", "d"}},
+        {3, 1, {"a", "d", "b", "c"}},
+        {3, 3, start},
+        {5, 1, start},
+        {1, 4, start},
+        {-1, 0, start},
+        {0, -1, start},
     };
     for (const ByIndex& c : byIndex) {
         List list = start;
