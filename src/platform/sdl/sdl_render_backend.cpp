@@ -140,12 +140,61 @@ engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& requ
     return {Store(texture), size};
 }
 
+bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> v,
+                                     std::span<const int> indices, float height) {
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), QuadIndices)) return false;
+    const engine::Color& color = v[0].color;
+    for (const engine::Vertex& x : v)
+        if (!(x.color == color)) return false;
+    // In SDL's rows, from the top.
+    glm::vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = {v[i].position.x, height - v[i].position.y};
+    const glm::vec2 a = p[1] - p[0], b = p[3] - p[0];
+    const float w = glm::length(a), h = glm::length(b);
+    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (std::fabs(glm::dot(a, b)) > 1e-3f * w * h || glm::length(p[0] + a + b - p[2]) > 0.01f) return false;
+    const Uint8 r = Channel(color.r), g = Channel(color.g), bl = Channel(color.b), al = Channel(color.a);
+    const glm::vec2 c = (p[0] + p[2]) * 0.5f;
+    const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    const float degrees = glm::degrees(std::atan2(a.y, a.x));
+    // A quad whose up runs clockwise of its right is mirrored.
+    const bool mirrored = a.x * b.y - a.y * b.x > 0;
+    if (!texture) {
+        if (std::fabs(degrees) > 1e-3f) return false;
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, r, g, bl, al);
+        SDL_RenderFillRectF(_renderer, &dst);
+        return true;
+    }
+    // The picture's part: texture coordinates along the quad's own edges only.
+    const glm::vec2 uv0 = v[0].uv, uv1 = v[1].uv, uv3 = v[3].uv;
+    if (uv0.y != uv1.y || uv0.x != uv3.x || v[2].uv != glm::vec2(uv1.x, uv3.y)) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
+    const float t0 = std::min(uv0.y, uv3.y), t1 = std::max(uv0.y, uv3.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(t0 * th)),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((t1 - t0) * th)))};
+    int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (uv0.x > uv1.x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv3.y > uv0.y) flip ^= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, r, g, bl);
+    SDL_SetTextureAlphaMod(texture, al);
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 void SdlRenderBackend::DrawGeometry(engine::TextureId texture, std::span<const engine::Vertex> vertices,
                                     std::span<const int> indices) {
     if (texture == Unusable) return;
     SDL_Texture* t = Lookup(texture);
     if (texture != 0 && !t) return;
     const float height = static_cast<float>(ScreenSize().y);
+    // Rectangles (nearly everything) are copied: SDL's software triangles sample a texture
+    // unevenly across the two halves of a large quad that reaches past the screen.
+    if (DrawRectangle(t, vertices, indices, height)) return;
     _vertices.clear();
     for (const engine::Vertex& v : vertices) {
         const engine::Color& c = v.color;

@@ -48,6 +48,9 @@ private:
     engine::TextureId Store(SDL_Texture* texture);
     SDL_Texture* Lookup(engine::TextureId id) const;
     TTF_Font* FontFor(const engine::Font& font, int pixelSize);
+    // Draws a quad that is a rectangle with a plain part of its texture; false for others.
+    bool DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> vertices, std::span<const int> indices,
+                       float height);
 
     SDL_Renderer* _renderer;
     std::vector<SDL_Texture*> _textures;  // by id - 1; null when free

@@ -185,6 +185,52 @@ TEST_F(SdlRenderTest, AWindowShrunkToOnePixelAndBackDrawsAsBefore) {
     CheckScene(Picture(shot));
 }
 
+TEST_F(SdlRenderTest, TurnedMirroredAndHugeSpritesKeepTheirPicture) {
+    GameObject& cam = engine->CreateObject("Camera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.SetMain(true);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    // A picture red on its left half, blue on its right; 96 pixels per unit, eye at (270, 480).
+    struct Case {
+        glm::vec3 at;
+        float degrees;
+        glm::vec3 scale;
+        glm::ivec2 redAt, blueAt;  // screen pixels
+    };
+    const Case cases[] = {
+        {{-1.5f, 3, 0}, 0, {1, 1, 1}, {270 - 192, 768}, {270 - 96, 768}},
+        {{1.5f, 3, 0}, 0, {-1, 1, 1}, {270 + 192, 768}, {270 + 96, 768}},        // mirrored
+        {{-1.5f, 0, 0}, 90, {1, 1, 1}, {270 - 144, 480 - 48}, {270 - 144, 480 + 48}},  // right turned up
+        {{1.5f, 0, 0}, 180, {1, -1, 1}, {270 + 144 + 48, 480}, {270 + 144 - 48, 480}},
+        {{7, -4, 0}, 0, {6, 6, 1}, {500, 96}, {0, 0}},       // mostly past the right edge
+        {{-7, -4.5f, 0}, 0, {6, 6, 1}, {0, 0}, {20, 48}},    // mostly past the left edge
+    };
+    for (const Case& c : cases) {
+        GameObject& o = engine->CreateObject("Halves");
+        o.GetTransform().SetPosition(c.at);
+        o.GetTransform().SetLocalEulerAngles({0, 0, c.degrees});
+        o.GetTransform().SetLocalScale(c.scale);
+        o.AddComponent<SpriteRenderer>().SetSprite(engine->Resources().Load<engine::Sprite>("Sprites/halves"));
+    }
+    ASSERT_EQ(Run(0), 0);
+    Picture p(shot);
+    ASSERT_TRUE(p.Loaded());
+    for (const Case& c : cases) {
+        if (c.redAt != glm::ivec2(0)) {
+            EXPECT_TRUE(Close(p.At(c.redAt.x, c.redAt.y), {255, 0, 0}, 8)) << c.at.x << "," << c.at.y;
+        }
+        if (c.blueAt != glm::ivec2(0)) {
+            EXPECT_TRUE(Close(p.At(c.blueAt.x, c.blueAt.y), {0, 0, 255}, 8)) << c.at.x << "," << c.at.y;
+        }
+    }
+    // The huge sprites show one colour all along their visible rows.
+    int wrong = 0;
+    for (int x = 370; x < 540; ++x) wrong += !Close(p.At(x, 96), {255, 0, 0}, 8);
+    for (int x = 0; x < 170; ++x) wrong += !Close(p.At(x, 48), {0, 0, 255}, 8);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
     BuildScene();
     shot = "/nonexistent-folder/shot.png";
