@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -55,9 +56,10 @@ public:
 
     // Moves `item` to land just before the element that stood at `newIndex` (at the end for
     // the count). Nothing happens when the item is not in the list; an index beyond the list
-    // is taken as its nearest end.
+    // is taken as its nearest end. On a list of int a call means the by-index form below.
     template <class T>
-    static void Move(std::vector<T>& list, const T& item, int newIndex) {
+    requires(!std::is_same_v<T, int>) static void Move(std::vector<T>& list, const T& item,
+                                                       int newIndex) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end()) return;
         const int oldIndex = static_cast<int>(it - list.begin());

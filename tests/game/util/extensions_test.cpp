@@ -145,6 +145,10 @@ TEST(Extensions, MovesByItemAndByIndex) {
         Extensions::Move(list, c.oldIndex, c.newIndex);
         EXPECT_EQ(list, c.after) << c.oldIndex << " to " << c.newIndex;
     }
+    // On a list of numbers the two integers are indices.
+    std::vector<int> numbers{10, 11, 12};
+    Extensions::Move(numbers, 0, 2);
+    EXPECT_EQ(numbers, (std::vector<int>{11, 12, 10}));
 }
 
 TEST(Extensions, ShuffleKeepsTheElements) {
