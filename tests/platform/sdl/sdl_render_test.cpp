@@ -74,6 +74,19 @@ struct Resizer : Component {
     }
 };
 
+// Closes the window on its third frame, as a player would; notes the quit hook.
+struct Closer : Component {
+    int frame = 0;
+    bool* quitHookRan = nullptr;
+    void Update() override {
+        if (++frame != 3) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    void OnApplicationQuit() override { *quitHookRan = true; }
+};
+
 class SdlRenderTest : public ::testing::Test {
 protected:
     SdlRenderTest() {
@@ -229,6 +242,16 @@ TEST_F(SdlRenderTest, TurnedMirroredAndHugeSpritesKeepTheirPicture) {
     for (int x = 370; x < 540; ++x) wrong += !Close(p.At(x, 96), {255, 0, 0}, 8);
     for (int x = 0; x < 170; ++x) wrong += !Close(p.At(x, 48), {0, 0, 255}, 8);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlRenderTest, ClosingTheWindowRunsTheQuitHooksAndEndsTheRun) {
+    EXPECT_TRUE(platform::sdl::DisplayAvailable());  // the driver was chosen explicitly
+    bool quitHookRan = false;
+    engine->CreateObject("Closer").AddComponent<Closer>().quitHookRan = &quitHookRan;
+    platform::sdl::WindowOptions options;
+    EXPECT_EQ(platform::sdl::RunWindowed(*engine, options), 0);
+    EXPECT_TRUE(quitHookRan);
+    EXPECT_LE(engine->Time().frameCount, 4);
 }
 
 TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
