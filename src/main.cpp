@@ -1,7 +1,9 @@
 // skylock: the program. Parses the command line, builds the engine with the game, and runs
 // it in a window or headless.
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "engine/modules.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_folder.h"
+#include "game/app/autoplay.h"
 #include "game/app/program_options.h"
+#include "game/app/run_report.h"
 #include "game/game.h"
 #include "platform/headless/headless_runner.h"
 #if SKYLOCK_HAS_SDL
@@ -20,13 +24,13 @@
 
 namespace {
 
+bool TimeIsUp(engine::Engine& engine, const game::ProgramOptions& o) {
+    return o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9;
+}
+
 int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
     const float frame = 1.0f / 60.0f;
-    while (!engine.QuitRequested()) {
-        engine.RunFrame(frame);
-        if (o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9) break;
-        if (o.maxSeconds <= 0 && !o.autoplay) break;  // nothing would ever end the run
-    }
+    while (!engine.QuitRequested() && !TimeIsUp(engine, o)) engine.RunFrame(frame);
     engine.Shutdown();
     return 0;
 }
@@ -44,6 +48,11 @@ int main(int argc, char** argv) {
         std::fputs(game::OptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (o.headless && o.maxSeconds <= 0 && o.levels <= 0) {
+        std::fprintf(stderr, "skylock: a headless run needs an end: --max-seconds S, or --autoplay --levels N\n");
+        return 2;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
     try {
         if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
         if (o.seed) engine::Random::Seed(*o.seed);
@@ -64,10 +73,17 @@ int main(int argc, char** argv) {
         engine::InstallEngineModules(engine);
         if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
         game::InstallGame(engine);
+        auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+        if (o.autoplay) engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
+        auto finish = [&](int status) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            if (!o.reportFile.empty() && !report.Write(o.reportFile, wall)) return 1;
+            return status;
+        };
         const std::string firstScene = o.demo.empty() ? "Game" : o.demo;
         if (!windowed) {
             engine.Scenes().LoadSceneNow(firstScene);
-            return RunHeadless(engine, o);
+            return finish(RunHeadless(engine, o));
         }
 #if SKYLOCK_HAS_SDL
         platform::sdl::WindowOptions w;
@@ -75,9 +91,9 @@ int main(int argc, char** argv) {
         w.height = o.windowHeight;
         w.screenshotFile = o.screenshotFile;
         w.screenshotAt = o.screenshotAt;
-        w.shouldStop = [&engine, &o] { return o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds; };
+        w.shouldStop = [&engine, &o] { return TimeIsUp(engine, o); };
         w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
-        return platform::sdl::RunWindowed(engine, w);
+        return finish(platform::sdl::RunWindowed(engine, w));
 #else
         std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");
         return 1;

@@ -1,7 +1,23 @@
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
+#include "engine/di/container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "game/game.h"
+#include "game/persistence/save_load_service.h"
+#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
 
 namespace game {
 
-void RegisterUiTypes(engine::Engine& /*engine*/) {}
+void RegisterUiTypes(engine::Engine& engine) {
+    engine::Registry& types = engine.Types();
+    types.Component<HUDWindow>("HUDWindow").Inject(&HUDWindow::Construct);
+    types.Component<TapToPlayWindow>("TapToPlayWindow");
+    types.Component<PauseWindow>("PauseWindow");
+    types.Component<CompleteWindow>("CompleteWindow");
+    types.Component<FailWindow>("FailWindow");
+}
 
 }  // namespace game

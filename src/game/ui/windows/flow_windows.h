@@ -18,6 +18,7 @@ public:
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::TapToPlayWindow; }
     void Play();
+    engine::Button* PlayButton() const { return _playButton; }
 
 private:
     engine::Button* _playButton = nullptr;

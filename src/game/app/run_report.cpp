@@ -1,0 +1,104 @@
+#include "game/app/run_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/di/container.h"
+#include "engine/storage/files.h"
+#include "game/gameplay/cars.h"
+#include "game/persistence/save_load_service.h"
+#include "game/ui/i_ui_service.h"
+#include "engine/ui/label.h"
+#include "game/ui/windows/hud_window.h"
+
+namespace game {
+
+void RunReport::OnSceneLoaded() {
+    engine::Container* container = _engine.SceneContainer();
+    if (!container || !container->IsBound<IUIService>()) return;
+    IUIService& ui = container->Resolve<IUIService>();
+    ui.AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { OnGameStarted(); });
+    ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { OnGameWon(); });
+    _carsDestroyed = 0;
+    _destroyedPoints = 0;
+    if (Cars* cars = _engine.FindObjectOfType<Cars>())
+        cars->CarDestroyed.Add([this](int32_t points) {
+            ++_carsDestroyed;
+            _destroyedPoints += points;
+        });
+}
+
+void RunReport::OnGameStarted() {
+    LevelRecord record;
+    if (engine::Container* c = _engine.SceneContainer(); c && c->IsBound<ISaveLoadService>())
+        record.level = c->Resolve<ISaveLoadService>().PlayerData().Level();
+    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.levelTime = hud->LevelTime();
+    _levels.push_back(record);
+    _levelOpen = true;
+}
+
+void RunReport::OnGameWon() {
+    if (!_levelOpen || _levels.back().completed) return;
+    _levels.back().completed = true;
+    ++_levelsCompleted;
+}
+
+void RunReport::OnSceneUnloading() { CloseLevel(); }
+
+void RunReport::CloseLevel() {
+    if (!_levelOpen) return;
+    _levelOpen = false;
+    Fill(_levels.back());
+}
+
+void RunReport::Fill(LevelRecord& record) const {
+    record.carsDestroyed = _carsDestroyed;
+    record.destroyedPoints = _destroyedPoints;
+    // The score as the HUD shows it.
+    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>(); hud && hud->ScoreLabel()) {
+        const std::string& text = hud->ScoreLabel()->Text();
+        record.downedPlanes = text.empty() ? 0 : std::atoi(text.c_str());
+    }
+    record.formations.clear();
+    if (Cars* cars = _engine.FindObjectOfType<Cars>())
+        for (CarsSchemeType scheme : cars->CreatedSchemes())
+            record.formations.emplace_back(EnumTools::GetName(scheme));
+}
+
+std::string RunReport::ToJson(double wallSeconds) const {
+    // Records of a level still running are read live.
+    std::vector<LevelRecord> levels = _levels;
+    if (_levelOpen && !levels.empty()) Fill(levels.back());
+    nlohmann::ordered_json out;
+    out["levels"] = nlohmann::ordered_json::array();
+    for (const LevelRecord& r : levels) {
+        nlohmann::ordered_json l;
+        l["level"] = r.level;
+        l["level_time"] = r.levelTime;
+        l["downed_planes"] = r.downedPlanes;
+        l["cars_destroyed"] = r.carsDestroyed;
+        l["destroyed_points"] = r.destroyedPoints;
+        l["completed"] = r.completed;
+        l["formations"] = r.formations;
+        out["levels"].push_back(std::move(l));
+    }
+    out["levels_completed"] = _levelsCompleted;
+    out["frames"] = _engine.Time().frameCount;
+    out["game_seconds"] = _engine.Time().time;
+    out["wall_seconds"] = wallSeconds;
+    return out.dump();
+}
+
+bool RunReport::Write(const std::string& file, double wallSeconds) const {
+    try {
+        engine::Files::WriteAtomically(file, ToJson(wallSeconds) + "\n");
+        return true;
+    } catch (const engine::StorageError& e) {
+        std::fprintf(stderr, "skylock: cannot write the report: %s\n", e.what());
+        return false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// What one level of a run looked like.
+struct LevelRecord {
+    int level = 0;            // the completed-level count when the level started
+    float levelTime = 0.0f;   // the countdown's length
+    int downedPlanes = 0;     // the score the HUD showed last
+    int carsDestroyed = 0;
+    int destroyedPoints = 0;  // the points of the cars destroyed, summed car by car
+    bool completed = false;
+    std::vector<std::string> formations;  // the scheme of every column, in order
+};
+
+// Watches a run and writes its summary: the levels played, how many were completed, frames
+// and time. Levels are counted from the tap on play to the scene's unload.
+class RunReport : public engine::EngineSystem {
+public:
+    explicit RunReport(engine::Engine& engine) : _engine(engine) {}
+
+    void OnSceneLoaded() override;
+    void OnSceneUnloading() override;
+
+    int LevelsCompleted() const { return _levelsCompleted; }
+    const std::vector<LevelRecord>& Levels() const { return _levels; }
+    // The report as JSON (see the README): levels, levels_completed, frames, game_seconds,
+    // wall_seconds.
+    std::string ToJson(double wallSeconds) const;
+    // Writes the report atomically; false (and a message on stderr) when it cannot.
+    bool Write(const std::string& file, double wallSeconds) const;
+
+private:
+    void OnGameStarted();
+    void OnGameWon();
+    void CloseLevel();
+    // Reads the running level's live values into `record`.
+    void Fill(LevelRecord& record) const;
+
+    engine::Engine& _engine;
+    std::vector<LevelRecord> _levels;
+    bool _levelOpen = false;
+    int _levelsCompleted = 0;
+    int _carsDestroyed = 0;
+    int _destroyedPoints = 0;
+};
+
+}  // namespace game
