@@ -75,7 +75,9 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     }
     const Font* font = _font ? _font : context.render.DefaultFont();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * context.canvasScale)));
-    const int wrap = std::max(1, static_cast<int>(std::lround(rect.size.x * context.canvasScale)));
+    // A rectangle too narrow for one letter (a label laid out as a point) does not wrap at all.
+    const int width = static_cast<int>(std::lround(rect.size.x * context.canvasScale));
+    const int wrap = width >= pixelSize ? width : 0;
     if (_dirty || pixelSize != _renderedPixelSize || wrap != _renderedWrap || font != _renderedFont) {
         _dirty = false;
         _renderedPixelSize = pixelSize;

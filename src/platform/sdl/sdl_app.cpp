@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -147,6 +150,17 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
         return 1;
     }
     if (options.onOpened) options.onOpened();
+#ifdef __EMSCRIPTEN__
+    // The browser calls a frame per animation frame; this call never returns, so `app` lives on.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* running = static_cast<WindowedApp*>(self);
+            if (running->Frame()) return;
+            running->Close();
+            emscripten_cancel_main_loop();
+        },
+        &app, 0, 1);
+#endif
     while (app.Frame()) {
     }
     return app.Close();

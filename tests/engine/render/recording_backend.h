@@ -42,6 +42,7 @@ public:
     std::vector<Draw> draws;  // of the last frame
     std::map<const engine::Sprite*, engine::TextureId> spriteTextures;
     std::vector<std::string> renderedTexts;
+    std::vector<int> wrapWidths;  // of each text rendered
     int released = 0;
     int frames = 0;
     engine::Color clear{};
@@ -61,6 +62,7 @@ public:
     engine::TextTexture RenderText(const engine::TextRequest& r, engine::TextureId reuse) override {
         if (reuse) ++released;
         renderedTexts.emplace_back(r.text);
+        wrapWidths.push_back(r.wrapWidth);
         return {1000 + static_cast<int>(renderedTexts.size()),
                 {static_cast<int>(r.text.size()) * r.pixelSize / 2, r.pixelSize}};
     }

@@ -290,6 +290,12 @@ TEST_F(UiTest, LabelsRenderTheirTextOnlyWhenItChanges) {
     runner.Step();
     EXPECT_TRUE(rec.draws.empty());
     EXPECT_EQ(rec.released, 4);
+    // Texts wrap at their rectangle's width in pixels, unless it cannot hold a letter.
+    EXPECT_EQ(rec.wrapWidths, (std::vector<int>{200, 200, 200, 400}));
+    rt.SetSizeDelta({0, 0});
+    label.SetText("narrow");
+    runner.Step();
+    EXPECT_EQ(rec.wrapWidths.back(), 0);
 }
 
 TEST_F(UiTest, FillAmountsStayWithinZeroAndOne) {
