@@ -27,6 +27,7 @@ struct TextRequest {
     int pixelSize = 0;
     std::string_view text;
     int wrapWidth = 0;  // pixels; 0: one line per line of the text
+    int lineAlign = 0;  // how lines of several line text sit: 0 left, 1 centre, 2 right
 };
 
 struct TextTexture {

@@ -86,7 +86,8 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
         if (_text.empty() || !font) {
             ReleaseTexture();
         } else {
-            _rendered = backend.RenderText({font, pixelSize, _text, wrap}, _rendered.texture);
+            _rendered = backend.RenderText({font, pixelSize, _text, wrap, static_cast<int>(_alignment) % 3},
+                                           _rendered.texture);
         }
     }
     const Color color = DrawColor();

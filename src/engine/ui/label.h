@@ -29,7 +29,10 @@ public:
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
     Alignment GetAlignment() const { return _alignment; }
-    void SetAlignment(Alignment alignment) { _alignment = alignment; }
+    void SetAlignment(Alignment alignment) {
+        _alignment = alignment;
+        _dirty = true;
+    }
 
     void ReadFields(FieldReader& reader);
     void DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::mat3& toScreen) override;

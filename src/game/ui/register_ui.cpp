@@ -8,6 +8,7 @@
 #include "game/persistence/save_load_service.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pointers_window.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterUiTypes(engine::Engine& engine) {
     types.Component<PauseWindow>("PauseWindow");
     types.Component<CompleteWindow>("CompleteWindow");
     types.Component<FailWindow>("FailWindow");
+    types.Component<PointersWindow>("PointersWindow");
 }
 
 }  // namespace game

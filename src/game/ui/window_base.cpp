@@ -30,6 +30,9 @@ void WindowBase::CloseWindow(bool isSmooth) {
 }
 
 void WindowBase::OpenAnimate(bool isSmooth) {
+    // A window closed or opened while an earlier animation still runs must not be scaled
+    // back by it (a play tapped during the start window's opening would bring it back).
+    engine::Tweens::KillAll(*_casedTransform);
     if (!isSmooth) {
         _casedTransform->SetLocalScale(glm::vec3(1.0f));
         return;
@@ -41,6 +44,7 @@ void WindowBase::OpenAnimate(bool isSmooth) {
 }
 
 void WindowBase::CloseAnimate(bool isSmooth) {
+    engine::Tweens::KillAll(*_casedTransform);
     if (!isSmooth) {
         _casedTransform->SetLocalScale(glm::vec3(0.0f));
         return;

@@ -50,6 +50,8 @@ void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
     SDL_RenderClear(_renderer);
+    // Untextured triangles (plain-colour images, gizmos) blend by the draw mode.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 engine::TextureId SdlRenderBackend::Store(SDL_Texture* texture) {
@@ -128,6 +130,11 @@ engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& requ
     if (!font) return {};
     _text.assign(request.text.data(), request.text.size());
     const SDL_Color white{255, 255, 255, 255};
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+    TTF_SetFontWrappedAlign(font, request.lineAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : request.lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+#endif
     SDL_Surface* surface = request.wrapWidth > 0
                                ? TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), white,
                                                                 static_cast<Uint32>(request.wrapWidth))
