@@ -51,16 +51,17 @@ void Camera::ReadFields(FieldReader& reader) {
     reader.Field("orthographicSize", _orthographicSize);
     reader.Field("main", _main);
     reader.Field("backgroundColor", _background);
-    if (_orthographicSize <= 0)
-        reader.Fail("orthographicSize", "must be greater than 0");
+    if (_orthographicSize <= 0) reader.Fail("orthographicSize", "must be greater than 0");
 }
 
 void Camera::OnEnable() {
-    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>()) system->AddCamera(*this);
+    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>())
+        system->AddCamera(*this);
 }
 
 void Camera::OnDisable() {
-    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>()) system->RemoveCamera(*this);
+    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>())
+        system->RemoveCamera(*this);
 }
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace engine {
 
 void InstallRender(Engine& engine) {
     ResourceStore& store = engine.Resources();
-    auto sprite = [](const std::filesystem::path& file) -> std::unique_ptr<Asset> { return Sprite::FromFile(file); };
+    auto sprite = [](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
+        return Sprite::FromFile(file);
+    };
     store.AddLoader(".svg", sprite);
     store.AddLoader(".png", sprite);
     store.AddLoader(".ttf", [](const std::filesystem::path& file) -> std::unique_ptr<Asset> {

@@ -24,7 +24,9 @@ void ParticleSystem::Play() {
     Emit(_settings.burst);
 }
 
-void ParticleSystem::Stop() { _emitting = false; }
+void ParticleSystem::Stop() {
+    _emitting = false;
+}
 
 void ParticleSystem::Clear() {
     _emitting = false;
@@ -38,8 +40,10 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < _settings.capacity; ++i) {
         const float angle = base + glm::radians(_settings.spread) * (Draw01() - 0.5f);
         const float speed = _settings.speed.x + (_settings.speed.y - _settings.speed.x) * Draw01();
-        const float life = _settings.lifetime.x + (_settings.lifetime.y - _settings.lifetime.x) * Draw01();
-        _particles.push_back({glm::vec2(origin), speed * glm::vec2(std::cos(angle), std::sin(angle)), 0.0f,
+        const float life =
+            _settings.lifetime.x + (_settings.lifetime.y - _settings.lifetime.x) * Draw01();
+        _particles.push_back({glm::vec2(origin),
+                              speed * glm::vec2(std::cos(angle), std::sin(angle)), 0.0f,
                               std::max(life, 1e-3f)});
     }
 }
@@ -99,7 +103,9 @@ void ParticleSystem::Awake() {
     if (_settings.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Draw(Painter& painter, const Camera& camera) {
     if (!_settings.sprite) return;

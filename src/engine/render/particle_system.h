@@ -21,14 +21,14 @@ public:
     struct Settings {
         const Sprite* sprite = nullptr;
         Color color{1, 1, 1, 1};
-        bool fadeOut = true;          // alpha falls to 0 over each particle's life
+        bool fadeOut = true;             // alpha falls to 0 over each particle's life
         glm::vec2 lifetime{0.5f, 1.0f};  // seconds, drawn uniformly in [x, y]
         glm::vec2 speed{1.0f, 2.0f};     // world units per second
         glm::vec2 size{1.0f, 1.0f};      // start and end scale of the sprite
-        float spread = 360.0f;        // degrees of the cone around the object's up
-        float rate = 0.0f;            // particles per second while emitting
-        int burst = 0;                // particles emitted at once by Play
-        float duration = 0.0f;        // seconds of emission; 0: until Stop
+        float spread = 360.0f;           // degrees of the cone around the object's up
+        float rate = 0.0f;               // particles per second while emitting
+        int burst = 0;                   // particles emitted at once by Play
+        float duration = 0.0f;           // seconds of emission; 0: until Stop
         bool playOnAwake = false;
         int capacity = 128;
     };

@@ -34,18 +34,26 @@ void RenderSystem::SetBackend(std::unique_ptr<IRenderBackend> backend) {
     if (_backend) _painter = std::make_unique<Painter>(*_backend);
 }
 
-glm::ivec2 RenderSystem::ScreenSize() const { return _backend ? _backend->ScreenSize() : glm::ivec2(0); }
+glm::ivec2 RenderSystem::ScreenSize() const {
+    return _backend ? _backend->ScreenSize() : glm::ivec2(0);
+}
 
 void RenderSystem::AddRenderer(Renderer& renderer) {
     renderer._sequence = ++_nextSequence;
     _renderers.push_back(&renderer);
 }
 
-void RenderSystem::RemoveRenderer(Renderer& renderer) { std::erase(_renderers, &renderer); }
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+    std::erase(_renderers, &renderer);
+}
 
-void RenderSystem::AddCamera(Camera& camera) { _cameras.push_back(&camera); }
+void RenderSystem::AddCamera(Camera& camera) {
+    _cameras.push_back(&camera);
+}
 
-void RenderSystem::RemoveCamera(Camera& camera) { std::erase(_cameras, &camera); }
+void RenderSystem::RemoveCamera(Camera& camera) {
+    std::erase(_cameras, &camera);
+}
 
 Camera* RenderSystem::MainCamera() const {
     for (Camera* c : _cameras)
@@ -53,9 +61,13 @@ Camera* RenderSystem::MainCamera() const {
     return nullptr;
 }
 
-void RenderSystem::AddLayer(IRenderLayer& layer) { _layers.push_back(&layer); }
+void RenderSystem::AddLayer(IRenderLayer& layer) {
+    _layers.push_back(&layer);
+}
 
-void RenderSystem::RemoveLayer(IRenderLayer& layer) { std::erase(_layers, &layer); }
+void RenderSystem::RemoveLayer(IRenderLayer& layer) {
+    std::erase(_layers, &layer);
+}
 
 const Font* RenderSystem::DefaultFont() {
     if (!_defaultFontLooked) {
@@ -82,7 +94,8 @@ void RenderSystem::OnRender() {
     if (camera) {
         _sorted.assign(_renderers.begin(), _renderers.end());
         std::sort(_sorted.begin(), _sorted.end(), [](const Renderer* a, const Renderer* b) {
-            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            if (a->SortingOrder() != b->SortingOrder())
+                return a->SortingOrder() < b->SortingOrder();
             return a->_sequence < b->_sequence;
         });
         for (Renderer* r : _sorted) r->Draw(*_painter, *camera);

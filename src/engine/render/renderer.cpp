@@ -6,7 +6,8 @@
 namespace engine {
 
 void Renderer::OnEnable() {
-    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>()) system->AddRenderer(*this);
+    if (auto* system = GetGameObject().GetEngine().GetSystem<RenderSystem>())
+        system->AddRenderer(*this);
 }
 
 void Renderer::OnDisable() {

@@ -60,12 +60,14 @@ glm::vec2 SvgSize(const std::string& text, const std::filesystem::path& file) {
     std::istringstream box(Attribute(tag, "viewBox"));
     float x = 0, y = 0, w = 0, h = 0;
     if (box >> x >> y >> w >> h && w > 0 && h > 0) return {w, h};
-    throw ResourceError(file.string() + ": the <svg> element has no usable width/height or viewBox");
+    throw ResourceError(file.string() +
+                        ": the <svg> element has no usable width/height or viewBox");
 }
 
 glm::vec2 PngSize(const std::string& bytes, const std::filesystem::path& file) {
     static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(Signature), 8) != 0 ||
+    if (bytes.size() < 24 ||
+        bytes.compare(0, 8, reinterpret_cast<const char*>(Signature), 8) != 0 ||
         bytes.compare(12, 4, "IHDR") != 0)
         throw ResourceError(file.string() + ": not a PNG file");
     auto be32 = [&](size_t at) {

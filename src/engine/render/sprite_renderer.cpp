@@ -21,7 +21,8 @@ Bounds SpriteRenderer::WorldBounds() const {
     if (!_sprite) return {glm::vec3(m[3]), glm::vec3(0.0f)};
     const glm::vec2 h = _sprite->Size() * 0.5f;
     glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (glm::vec2 c : {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(h.x, h.y), glm::vec2(-h.x, h.y)}) {
+    for (glm::vec2 c :
+         {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(h.x, h.y), glm::vec2(-h.x, h.y)}) {
         const glm::vec3 w = glm::vec3(m * glm::vec4(c, 0.0f, 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
@@ -46,8 +47,10 @@ void DrawWorldSprite(Painter& painter, const Camera& camera, const Sprite& sprit
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     glm::vec2 corners[4];
     for (int i = 0; i < 4; ++i)
-        corners[i] = glm::vec2(camera.WorldToScreenPoint(glm::vec3(localToWorld * glm::vec4(local[i], 0.0f, 1.0f))));
-    const float across = std::max(glm::length(corners[1] - corners[0]), glm::length(corners[3] - corners[0]));
+        corners[i] = glm::vec2(
+            camera.WorldToScreenPoint(glm::vec3(localToWorld * glm::vec4(local[i], 0.0f, 1.0f))));
+    const float across =
+        std::max(glm::length(corners[1] - corners[0]), glm::length(corners[3] - corners[0]));
     if (across < 0.01f) return;
     // A sprite wholly off screen costs no texture work.
     const glm::vec2 screen = glm::vec2(painter.Backend().ScreenSize());

@@ -13,7 +13,9 @@ void Button::SetInteractable(bool interactable) {
     UpdateLook(false);
 }
 
-void Button::ReadFields(FieldReader& reader) { reader.Field("interactable", _interactable); }
+void Button::ReadFields(FieldReader& reader) {
+    reader.Field("interactable", _interactable);
+}
 
 void Button::Awake() {
     _target = GetGameObject().GetComponent<Graphic>();

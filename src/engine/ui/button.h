@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/color.h"
+#include "engine/core/component.h"
 #include "engine/core/signal.h"
 #include "engine/ui/pointer_handler.h"
-#include "engine/core/component.h"
 
 namespace engine {
 

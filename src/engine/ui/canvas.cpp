@@ -20,14 +20,18 @@ float Canvas::ScaleFactor() const {
     return std::min(s.x / ReferenceSize.x, s.y / ReferenceSize.y);
 }
 
-UiRect Canvas::RootRect() const { return {glm::vec2(0.0f), Screen() / ScaleFactor()}; }
+UiRect Canvas::RootRect() const {
+    return {glm::vec2(0.0f), Screen() / ScaleFactor()};
+}
 
 glm::mat3 Canvas::RootToScreen() const {
     const float k = ScaleFactor();
     return UiTrs({0, 0}, 0.0f, {k, k});
 }
 
-void Canvas::ReadFields(FieldReader& reader) { reader.Field("sortingOrder", _sortingOrder); }
+void Canvas::ReadFields(FieldReader& reader) {
+    reader.Field("sortingOrder", _sortingOrder);
+}
 
 void Canvas::OnEnable() {
     if (auto* ui = GetGameObject().GetEngine().GetSystem<UiSystem>()) ui->AddCanvas(*this);

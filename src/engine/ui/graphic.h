@@ -31,7 +31,8 @@ public:
     void SetTint(const Color& tint) { _tint = tint; }
 
     // Draws in `rect` (the element's units), with `toScreen` mapping them to screen pixels.
-    virtual void DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::mat3& toScreen) = 0;
+    virtual void DrawGraphic(UiDrawContext& context, const UiRect& rect,
+                             const glm::mat3& toScreen) = 0;
 
 protected:
     Color DrawColor() const {

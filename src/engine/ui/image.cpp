@@ -22,14 +22,20 @@ void Image::ReadFields(FieldReader& reader) {
     reader.Field("raycastTarget", _raycastTarget);
     std::string method;
     reader.Field("fillMethod", method);
-    if (method == "None" || method.empty()) _fillMethod = FillMethod::None;
-    else if (method == "Horizontal") _fillMethod = FillMethod::Horizontal;
-    else if (method == "Vertical") _fillMethod = FillMethod::Vertical;
-    else if (method == "Radial") _fillMethod = FillMethod::Radial;
-    else reader.Fail("fillMethod", "must be \"None\", \"Horizontal\", \"Vertical\" or \"Radial\"");
+    if (method == "None" || method.empty())
+        _fillMethod = FillMethod::None;
+    else if (method == "Horizontal")
+        _fillMethod = FillMethod::Horizontal;
+    else if (method == "Vertical")
+        _fillMethod = FillMethod::Vertical;
+    else if (method == "Radial")
+        _fillMethod = FillMethod::Radial;
+    else
+        reader.Fail("fillMethod", "must be \"None\", \"Horizontal\", \"Vertical\" or \"Radial\"");
     reader.Field("fillOrigin", _fillOrigin);
     const int origins = _fillMethod == FillMethod::Radial ? 4 : 2;
-    if (_fillOrigin < 0 || _fillOrigin >= origins) reader.Fail("fillOrigin", "is out of range for the fill method");
+    if (_fillOrigin < 0 || _fillOrigin >= origins)
+        reader.Fail("fillOrigin", "is out of range for the fill method");
     reader.Field("fillClockwise", _fillClockwise);
     float amount = _fillAmount;
     reader.Field("fillAmount", amount);
@@ -43,7 +49,8 @@ void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     if (fill <= 0.0f) return;
     int texture = 0;
     if (_sprite) {
-        const float across = glm::length(UiApply(toScreen, rect.Max()) - UiApply(toScreen, rect.min));
+        const float across =
+            glm::length(UiApply(toScreen, rect.Max()) - UiApply(toScreen, rect.min));
         texture = context.painter.Backend().SpriteTexture(*_sprite, across);
     }
     if (_fillMethod == FillMethod::Radial && fill < 1.0f) {
@@ -53,11 +60,15 @@ void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     // Linear fills keep a part of the rectangle and the same part of the picture.
     glm::vec2 lo(0.0f), hi(1.0f);  // fractions of the rectangle, from the bottom-left
     if (_fillMethod == FillMethod::Horizontal) {
-        if (_fillOrigin == 0) hi.x = fill;
-        else lo.x = 1.0f - fill;
+        if (_fillOrigin == 0)
+            hi.x = fill;
+        else
+            lo.x = 1.0f - fill;
     } else if (_fillMethod == FillMethod::Vertical) {
-        if (_fillOrigin == 0) hi.y = fill;
-        else lo.y = 1.0f - fill;
+        if (_fillOrigin == 0)
+            hi.y = fill;
+        else
+            lo.y = 1.0f - fill;
     }
     const glm::vec2 f[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
     glm::vec2 corners[4], uv[4];
@@ -68,8 +79,8 @@ void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     context.painter.Quad(texture, corners, uv, color);
 }
 
-void Image::DrawRadial(UiDrawContext& context, int texture, const UiRect& rect, const glm::mat3& toScreen,
-                       const Color& color) {
+void Image::DrawRadial(UiDrawContext& context, int texture, const UiRect& rect,
+                       const glm::mat3& toScreen, const Color& color) {
     // Work on the square [-1, 1]^2 where the rectangle's corners lie 45 degrees either side of
     // each edge's middle; between corners the edge is straight, so one triangle per stretch.
     static constexpr glm::vec2 Starts[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
@@ -78,7 +89,8 @@ void Image::DrawRadial(UiDrawContext& context, int texture, const UiRect& rect, 
     const float sign = _fillClockwise ? -1.0f : 1.0f;
     auto pointAt = [&](float degrees) {
         const float a = glm::radians(degrees) * sign;
-        const glm::vec2 d{start.x * std::cos(a) - start.y * std::sin(a), start.x * std::sin(a) + start.y * std::cos(a)};
+        const glm::vec2 d{start.x * std::cos(a) - start.y * std::sin(a),
+                          start.x * std::sin(a) + start.y * std::cos(a)};
         return d / std::max(std::fabs(d.x), std::fabs(d.y));
     };
     auto vertex = [&](glm::vec2 square) {
@@ -88,7 +100,8 @@ void Image::DrawRadial(UiDrawContext& context, int texture, const UiRect& rect, 
     std::vector<Vertex>& fan = context.painter.Scratch();
     fan.push_back(vertex({0, 0}));
     fan.push_back(vertex(pointAt(0)));
-    for (float corner = 45.0f; corner < sweep; corner += 90.0f) fan.push_back(vertex(pointAt(corner)));
+    for (float corner = 45.0f; corner < sweep; corner += 90.0f)
+        fan.push_back(vertex(pointAt(corner)));
     fan.push_back(vertex(pointAt(sweep)));
     context.painter.Fan(texture, fan);
 }

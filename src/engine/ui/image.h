@@ -30,11 +30,12 @@ public:
     void SetFillAmount(float amount) override;
 
     void ReadFields(FieldReader& reader);
-    void DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::mat3& toScreen) override;
+    void DrawGraphic(UiDrawContext& context, const UiRect& rect,
+                     const glm::mat3& toScreen) override;
 
 private:
-    void DrawRadial(UiDrawContext& context, int texture, const UiRect& rect, const glm::mat3& toScreen,
-                    const Color& color);
+    void DrawRadial(UiDrawContext& context, int texture, const UiRect& rect,
+                    const glm::mat3& toScreen, const Color& color);
 
     const Sprite* _sprite = nullptr;
     FillMethod _fillMethod = FillMethod::None;

@@ -24,7 +24,8 @@ void RectTransform::Place(const UiRect& parent, UiRect& rect, glm::mat3& toParen
     toParent = LocalTrs(GetTransform(), pivotAt);
 }
 
-void PlaceUiObject(const Transform& transform, const UiRect& parent, UiRect& rect, glm::mat3& toParent) {
+void PlaceUiObject(const Transform& transform, const UiRect& parent, UiRect& rect,
+                   glm::mat3& toParent) {
     if (auto* rt = transform.GetGameObject().GetComponent<RectTransform>()) {
         rt->Place(parent, rect, toParent);
         return;
@@ -75,7 +76,8 @@ void RectTransform::SetScreenPosition(glm::vec2 screen) {
     const Transform* parent = GetTransform().Parent();
     UiRect parentRect;
     glm::mat3 parentToScreen;
-    if (!parent || !ResolveUiPlacement(*parent, parentRect, parentToScreen) || !UiInvertible(parentToScreen))
+    if (!parent || !ResolveUiPlacement(*parent, parentRect, parentToScreen) ||
+        !UiInvertible(parentToScreen))
         return;
     const glm::vec2 local = UiApply(glm::inverse(parentToScreen), screen);
     const glm::vec2 a0 = parentRect.min + _anchorMin * parentRect.size;

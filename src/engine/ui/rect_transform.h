@@ -64,6 +64,7 @@ class Transform;
 // position, rotation and scale. False when no canvas is above the object.
 bool ResolveUiPlacement(const Transform& transform, UiRect& rect, glm::mat3& toScreen);
 // The placement of one object inside its parent's rectangle.
-void PlaceUiObject(const Transform& transform, const UiRect& parent, UiRect& rect, glm::mat3& toParent);
+void PlaceUiObject(const Transform& transform, const UiRect& parent, UiRect& rect,
+                   glm::mat3& toParent);
 
 }  // namespace engine

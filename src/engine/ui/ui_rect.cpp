@@ -8,8 +8,8 @@ glm::mat3 UiTrs(glm::vec2 translation, float degrees, glm::vec2 scale) {
     const float a = glm::radians(degrees);
     const float c = std::cos(a), s = std::sin(a);
     // Columns: the scaled, rotated x and y axes, then the translation.
-    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
-                     glm::vec3(translation, 1.0f));
+    return glm::mat3(glm::vec3(c * scale.x, s * scale.x, 0.0f),
+                     glm::vec3(-s * scale.y, c * scale.y, 0.0f), glm::vec3(translation, 1.0f));
 }
 
 bool UiInvertible(const glm::mat3& m) {

@@ -18,7 +18,9 @@ struct UiRect {
 
 // 2D affine transforms as 3x3 matrices: translation, rotation about the screen axis, scale.
 glm::mat3 UiTrs(glm::vec2 translation, float degrees, glm::vec2 scale);
-inline glm::vec2 UiApply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+inline glm::vec2 UiApply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 // False for a matrix that squashes the plane (an element scaled to zero).
 bool UiInvertible(const glm::mat3& m);
 

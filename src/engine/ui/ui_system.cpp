@@ -41,19 +41,22 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     _canvasesSorted = false;
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(_canvases, &canvas);
+}
 
 void UiSystem::SortCanvases() {
     if (_canvasesSorted) return;
     // Stable: canvases of one order keep the order they were enabled in.
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
     _canvasesSorted = true;
 }
 
 template <class Visit>
-void UiSystem::Walk(Transform& transform, const UiRect& parent, const glm::mat3& parentToScreen, bool isRoot,
-                    Visit& visit) {
+void UiSystem::Walk(Transform& transform, const UiRect& parent, const glm::mat3& parentToScreen,
+                    bool isRoot, Visit& visit) {
     GameObject& object = transform.GetGameObject();
     if (!object.ActiveSelf()) return;
     UiRect rect;
@@ -77,7 +80,8 @@ GameObject* UiSystem::Raycast(glm::vec2 screen) {
     GameObject* hit = nullptr;
     auto visit = [&](GameObject& object, const UiRect& rect, const glm::mat3& toScreen) {
         // Later in drawing order is nearer the top: the last hit wins.
-        if (TakesPointers(object) && rect.Contains(UiApply(glm::inverse(toScreen), screen))) hit = &object;
+        if (TakesPointers(object) && rect.Contains(UiApply(glm::inverse(toScreen), screen)))
+            hit = &object;
     };
     for (Canvas* canvas : _canvases) {
         if (!canvas->IsActiveAndEnabled()) continue;
@@ -108,8 +112,10 @@ UiSystem::Capture* UiSystem::FindCapture(int pointerId) {
 
 void UiSystem::OnPointerDown(const PointerEvent& event) {
     Component* handler = HandlerComponentAt(event.position);
-    if (Capture* c = FindCapture(event.pointerId)) c->handler.Reset(handler);
-    else _captures.push_back({event.pointerId, WeakRef<Component>(handler)});
+    if (Capture* c = FindCapture(event.pointerId))
+        c->handler.Reset(handler);
+    else
+        _captures.push_back({event.pointerId, WeakRef<Component>(handler)});
     if (handler) dynamic_cast<IPointerHandler*>(handler)->OnPointerDown(event);
 }
 
@@ -117,7 +123,8 @@ void UiSystem::OnPointerDrag(const PointerEvent& event) {
     Capture* c = FindCapture(event.pointerId);
     if (!c) return;
     Component* handler = c->handler.Get();
-    if (handler && handler->IsActiveAndEnabled()) dynamic_cast<IPointerHandler*>(handler)->OnDrag(event);
+    if (handler && handler->IsActiveAndEnabled())
+        dynamic_cast<IPointerHandler*>(handler)->OnDrag(event);
 }
 
 void UiSystem::OnPointerUp(const PointerEvent& event) {

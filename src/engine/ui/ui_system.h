@@ -51,8 +51,8 @@ private:
         WeakRef<Component> handler;
     };
     template <class Visit>
-    void Walk(Transform& transform, const UiRect& parent, const glm::mat3& parentToScreen, bool isRoot,
-              Visit& visit);
+    void Walk(Transform& transform, const UiRect& parent, const glm::mat3& parentToScreen,
+              bool isRoot, Visit& visit);
     void SortCanvases();
     Component* HandlerComponentAt(glm::vec2 screen);
     Capture* FindCapture(int pointerId);

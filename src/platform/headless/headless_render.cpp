@@ -27,7 +27,8 @@ public:
         return {0, {chars * request.pixelSize / 2, request.pixelSize}};
     }
     void ReleaseTexture(engine::TextureId) override {}
-    void DrawGeometry(engine::TextureId, std::span<const engine::Vertex>, std::span<const int>) override {}
+    void DrawGeometry(engine::TextureId, std::span<const engine::Vertex>,
+                      std::span<const int>) override {}
 
 private:
     glm::ivec2 _size;

@@ -31,23 +31,27 @@ constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
 // browser can call it once per animation frame; the desktop calls it until it says stop.
 class WindowedApp {
 public:
-    WindowedApp(engine::Engine& engine, const WindowOptions& options) : _engine(engine), _options(options) {}
+    WindowedApp(engine::Engine& engine, const WindowOptions& options)
+        : _engine(engine), _options(options) {}
     ~WindowedApp() { Close(); }
 
     bool Open() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Fail("SDL_Init");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+            return Fail("SDL_Init");
         _sdl = true;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return Fail("IMG_Init");
         _img = true;
         if (TTF_Init() != 0) return Fail("TTF_Init");
         _ttf = true;
         const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
-        _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        _window =
+            SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) return Fail("SDL_CreateWindow");
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return Fail("SDL_CreateRenderer");
         _render = _engine.GetSystem<engine::RenderSystem>();
@@ -67,7 +71,8 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) _running = false;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0)
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 &&
+                event.key.repeat == 0)
                 engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled());
             if (event.type == SDL_QUIT) continue;
             const glm::ivec2 screen = ScreenPixels();
@@ -76,7 +81,8 @@ public:
         if (!_running) return false;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        float dt =
+            static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency());
         _last = now;
         dt = Screenshooting() ? ScreenshotFrameSeconds : std::clamp(dt, 0.0f, MaxFrameSeconds);
         _engine.RunFrame(dt);
@@ -86,8 +92,8 @@ public:
             if (_backend && _backend->SavePng(_options.screenshotFile)) {
                 _status = 0;
             } else {
-                std::fprintf(stderr, "skylock: cannot write screenshot %s: %s\n", _options.screenshotFile.c_str(),
-                             SDL_GetError());
+                std::fprintf(stderr, "skylock: cannot write screenshot %s: %s\n",
+                             _options.screenshotFile.c_str(), SDL_GetError());
                 _status = 1;
             }
             return false;
@@ -171,7 +177,8 @@ bool DisplayAvailable() {
     const bool explicitDriver = chosen && *chosen;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    const bool real =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return explicitDriver || real;
 }

@@ -28,7 +28,8 @@ public:
     void BeginFrame(const engine::Color& clear) override;
     void EndFrame() override {}
     engine::TextureId SpriteTexture(const engine::Sprite& sprite, float drawPixels) override;
-    engine::TextTexture RenderText(const engine::TextRequest& request, engine::TextureId reuse) override;
+    engine::TextTexture RenderText(const engine::TextRequest& request,
+                                   engine::TextureId reuse) override;
     void ReleaseTexture(engine::TextureId texture) override;
     void DrawGeometry(engine::TextureId texture, std::span<const engine::Vertex> vertices,
                       std::span<const int> indices) override;
@@ -49,8 +50,8 @@ private:
     SDL_Texture* Lookup(engine::TextureId id) const;
     TTF_Font* FontFor(const engine::Font& font, int pixelSize);
     // Draws a quad that is a rectangle with a plain part of its texture; false for others.
-    bool DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> vertices, std::span<const int> indices,
-                       float height);
+    bool DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
+                       std::span<const int> indices, float height);
 
     SDL_Renderer* _renderer;
     std::vector<SDL_Texture*> _textures;  // by id - 1; null when free

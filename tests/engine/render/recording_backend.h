@@ -20,7 +20,8 @@ public:
         float Area() const {
             float area = 0;
             for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-                const glm::vec2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                const glm::vec2 a = vertices[indices[i]].position,
+                                b = vertices[indices[i + 1]].position,
                                 c = vertices[indices[i + 2]].position;
                 area += 0.5f * std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
             }
@@ -67,7 +68,8 @@ public:
                 {static_cast<int>(r.text.size()) * r.pixelSize / 2, r.pixelSize}};
     }
     void ReleaseTexture(engine::TextureId) override { ++released; }
-    void DrawGeometry(engine::TextureId t, std::span<const engine::Vertex> v, std::span<const int> i) override {
+    void DrawGeometry(engine::TextureId t, std::span<const engine::Vertex> v,
+                      std::span<const int> i) override {
         draws.push_back({t, {v.begin(), v.end()}, {i.begin(), i.end()}});
     }
 };

@@ -8,11 +8,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/recording_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/recording_backend.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/headless/headless_runner.h"
 
@@ -20,7 +20,9 @@ using namespace engine;
 
 namespace {
 
-bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -64,7 +66,9 @@ TEST_F(RenderTest, WorldAndScreenPointsRoundTripForSizesAndAspects) {
         int w, h;
         glm::vec3 eye;
     };
-    const Case cases[] = {{5, 540, 960, {0, 0, -10}}, {4, 1080, 1920, {3, -2, -10}}, {10, 960, 540, {-7, 1, -5}},
+    const Case cases[] = {{5, 540, 960, {0, 0, -10}},
+                          {4, 1080, 1920, {3, -2, -10}},
+                          {10, 960, 540, {-7, 1, -5}},
                           {0.5f, 1, 1, {0, 0, -1}}};
     const glm::vec3 points[] = {{0, 0, 0}, {1.5f, -2.25f, 0}, {-30, 40, 3}};
     for (const Case& c : cases) {
@@ -75,7 +79,8 @@ TEST_F(RenderTest, WorldAndScreenPointsRoundTripForSizesAndAspects) {
             const glm::vec3 s = cam.WorldToScreenPoint(p);
             EXPECT_NEAR(s.z, p.z - c.eye.z, 1e-4f);
             const glm::vec3 back = cam.ScreenToWorldPoint(s);
-            EXPECT_TRUE(glm::all(glm::epsilonEqual(back, p, 1e-3f))) << c.w << "x" << c.h << " size " << c.size;
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(back, p, 1e-3f)))
+                << c.w << "x" << c.h << " size " << c.size;
         }
         // The eye is at the screen's centre; the visible height is twice the size.
         EXPECT_TRUE(Near(glm::vec2(cam.WorldToScreenPoint(c.eye)), glm::vec2(c.w, c.h) * 0.5f));
@@ -110,7 +115,8 @@ TEST_F(RenderTest, SpriteSizesComeFromTheFilesAndBadFilesNameThemselves) {
         const char* path;
         glm::vec2 pixels;
     };
-    for (const Case& c : {Case{"Sprites/box", {200, 100}}, Case{"Sprites/tall", {50, 80}}, Case{"Sprites/dot", {30, 40}}}) {
+    for (const Case& c : {Case{"Sprites/box", {200, 100}}, Case{"Sprites/tall", {50, 80}},
+                          Case{"Sprites/dot", {30, 40}}}) {
         const Sprite* s = E().Resources().Load<Sprite>(c.path);
         ASSERT_NE(s, nullptr) << c.path;
         EXPECT_TRUE(Near(s->PixelSize(), c.pixels)) << c.path;
@@ -151,7 +157,8 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheCameraSeesThemInSortingOrder) {
     runner.Step();
     ASSERT_EQ(rec.draws.size(), 3u);
     EXPECT_EQ(rec.draws[0].texture, rec.spriteTextures.at(bottom.GetSprite()));
-    EXPECT_EQ(rec.draws[1].texture, rec.spriteTextures.at(top.GetSprite()));  // equal orders: enable order
+    EXPECT_EQ(rec.draws[1].texture,
+              rec.spriteTextures.at(top.GetSprite()));  // equal orders: enable order
     EXPECT_EQ(rec.draws[2].texture, rec.spriteTextures.at(middle.GetSprite()));
     // The box is 2 x 1 units centred one unit right of the eye.
     EXPECT_TRUE(Near(rec.draws[1].Min(), {270 + 96 * 0, 480 - 48}));

@@ -7,11 +7,11 @@
 #include "engine/assets/resource_error.h"
 #include "engine/assets/resource_store.h"
 #include "engine/assets/template.h"
+#include "engine/input/input.h"
 #include "engine/render/font.h"
-#include "engine/render/sprite.h"
 #include "engine/render/recording_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/input/input.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -26,18 +26,24 @@ using namespace engine;
 
 namespace {
 
-bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-2f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+bool Near(glm::vec2 a, glm::vec2 b, float eps = 1e-2f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
 
 // Keeps what it was sent, like the game's swipe surface.
 struct Recorder : Component, IPointerHandler {
     std::vector<std::string> log;
     std::vector<glm::vec2> deltas;
-    void OnPointerDown(const PointerEvent& e) override { log.push_back("down " + std::to_string(e.pointerId)); }
+    void OnPointerDown(const PointerEvent& e) override {
+        log.push_back("down " + std::to_string(e.pointerId));
+    }
     void OnDrag(const PointerEvent& e) override {
         log.push_back("drag " + std::to_string(e.pointerId));
         deltas.push_back(e.delta);
     }
-    void OnPointerUp(const PointerEvent& e) override { log.push_back("up " + std::to_string(e.pointerId)); }
+    void OnPointerUp(const PointerEvent& e) override {
+        log.push_back("up " + std::to_string(e.pointerId));
+    }
 };
 
 class UiTest : public ::testing::Test {
@@ -48,7 +54,8 @@ protected:
     Engine& E() { return runner.GetEngine(); }
     UiSystem& Ui() { return *E().GetSystem<UiSystem>(); }
     // An element centred at `at` (reference pixels from the canvas's bottom-left).
-    RectTransform& Element(const char* name, glm::vec2 at, glm::vec2 size, Transform* parent = nullptr) {
+    RectTransform& Element(const char* name, glm::vec2 at, glm::vec2 size,
+                           Transform* parent = nullptr) {
         GameObject& o = E().CreateObject(name, parent ? parent : &canvas->GetTransform());
         auto& rt = o.AddComponent<RectTransform>();
         rt.SetAnchors({0, 0}, {0, 0});
@@ -62,7 +69,8 @@ protected:
         rt.GetTransform().SetParent(&canvas->GetTransform(), false);
         return rt.GetGameObject().AddComponent<Recorder>();
     }
-    Button& MakeButton(const char* name, glm::vec2 at, glm::vec2 size, Transform* parent = nullptr) {
+    Button& MakeButton(const char* name, glm::vec2 at, glm::vec2 size,
+                       Transform* parent = nullptr) {
         GameObject& o = Element(name, at, size, parent).GetGameObject();
         o.AddComponent<Image>();
         return o.AddComponent<Button>();
@@ -76,7 +84,9 @@ protected:
     // Screen pixels of a reference point on the default 540 x 960 screen (scale 0.5).
     static glm::vec2 Px(glm::vec2 reference) { return reference * 0.5f; }
     void Down(int id, glm::vec2 ref) { Ui().OnPointerDown({id, Px(ref), {0, 0}}); }
-    void Drag(int id, glm::vec2 ref, glm::vec2 delta = {0, 0}) { Ui().OnPointerDrag({id, Px(ref), delta}); }
+    void Drag(int id, glm::vec2 ref, glm::vec2 delta = {0, 0}) {
+        Ui().OnPointerDrag({id, Px(ref), delta});
+    }
     void Up(int id, glm::vec2 ref) { Ui().OnPointerUp({id, Px(ref), {0, 0}}); }
 
     platform::HeadlessRunner runner;
@@ -89,8 +99,9 @@ TEST_F(UiTest, CanvasFitsTheReferenceScreenInside) {
         float scale;
         glm::vec2 root;
     };
-    for (const Case& c : {Case{540, 960, 0.5f, {1080, 1920}}, Case{1080, 2400, 1.0f, {1080, 2400}},
-                          Case{1920, 1080, 0.5625f, {3413.33f, 1920}}, Case{1, 1, 1 / 1920.0f, {1920, 1920}}}) {
+    for (const Case& c :
+         {Case{540, 960, 0.5f, {1080, 1920}}, Case{1080, 2400, 1.0f, {1080, 2400}},
+          Case{1920, 1080, 0.5625f, {3413.33f, 1920}}, Case{1, 1, 1 / 1920.0f, {1920, 1920}}}) {
         platform::SetHeadlessScreenSize(E(), c.w, c.h);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
         EXPECT_TRUE(Near(canvas->RootRect().size, c.root)) << c.w << "x" << c.h;
@@ -149,13 +160,12 @@ TEST_F(UiTest, PointerDownsGoToTheTopMostTakerElseToTheSurfaceBehind) {
     };
     GameObject* none = nullptr;
     const Case cases[] = {
-        {{220, 220}, &lower.GetGameObject()}, {{375, 375}, &upper.GetGameObject()},
-        {{800, 800}, &panel.GetGameObject()}, {{1000, 1000}, &surface.GetGameObject()},
+        {{220, 220}, &lower.GetGameObject()},    {{375, 375}, &upper.GetGameObject()},
+        {{800, 800}, &panel.GetGameObject()},    {{1000, 1000}, &surface.GetGameObject()},
         {{500, 1500}, &surface.GetGameObject()}, {{500, 1200}, &surface.GetGameObject()},
         {{100, 1800}, &surface.GetGameObject()},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Ui().Raycast(Px(c.at)), c.hit) << c.at.x << "," << c.at.y;
+    for (const Case& c : cases) EXPECT_EQ(Ui().Raycast(Px(c.at)), c.hit) << c.at.x << "," << c.at.y;
     surface.GetGameObject().SetActive(false);
     EXPECT_EQ(Ui().Raycast(Px({100, 1800})), none);
     surface.GetGameObject().SetActive(true);
@@ -179,8 +189,8 @@ TEST_F(UiTest, DragsAndUpsFollowTheDownOfTheirPointer) {
     RectTransform& box = Element("Box", {500, 500}, {200, 200});
     box.GetGameObject().AddComponent<Image>();
     Recorder& boxHandler = box.GetGameObject().AddComponent<Recorder>();
-    Down(0, {100, 100});   // on the surface
-    Down(1, {500, 500});   // on the box
+    Down(0, {100, 100});           // on the surface
+    Down(1, {500, 500});           // on the box
     Drag(0, {500, 500}, {3, -4});  // over the box now, still the surface's
     Drag(1, {100, 100}, {-7, 1});
     Drag(0, {600, 600}, {5, 5});
@@ -279,7 +289,8 @@ TEST_F(UiTest, LabelsRenderTheirTextOnlyWhenItChanges) {
     runner.Step(2);
     label.SetFontSize(60);
     runner.Step();
-    static_cast<rendertest::RecordingBackend*>(E().GetSystem<RenderSystem>()->Backend())->size = {1080, 1920};
+    static_cast<rendertest::RecordingBackend*>(E().GetSystem<RenderSystem>()->Backend())->size = {
+        1080, 1920};
     runner.Step(2);
     EXPECT_EQ(rec.renderedTexts, (std::vector<std::string>{"0", "42", "42", "42"}));
     EXPECT_EQ(rec.released, 3);  // each new texture replaced the old one
@@ -304,7 +315,8 @@ TEST_F(UiTest, FillAmountsStayWithinZeroAndOne) {
     struct Case {
         float in, out;
     };
-    for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{0.25f, 0.25f}, Case{1, 1}, Case{7, 1}, Case{nan, 0}}) {
+    for (const Case& c :
+         {Case{-1, 0}, Case{0, 0}, Case{0.25f, 0.25f}, Case{1, 1}, Case{7, 1}, Case{nan, 0}}) {
         image.SetFillAmount(c.in);
         EXPECT_EQ(image.GetFillAmount(), c.out) << c.in;
     }
@@ -327,7 +339,12 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRectangle) {
         {Image::FillMethod::Horizontal, 0, true, 0.25f, lo, {lo.x + 50, hi.y}},
         {Image::FillMethod::Horizontal, 1, true, 0.25f, {hi.x - 50, lo.y}, hi},
         {Image::FillMethod::Vertical, 1, true, 0.5f, {lo.x, lo.y + 50}, hi},
-        {Image::FillMethod::Radial, 2, true, 0.25f, {lo.x + 100, lo.y + 50}, hi},  // top, clockwise: top-right
+        {Image::FillMethod::Radial,
+         2,
+         true,
+         0.25f,
+         {lo.x + 100, lo.y + 50},
+         hi},  // top, clockwise: top-right
         {Image::FillMethod::Radial, 2, false, 0.25f, {lo.x, lo.y + 50}, {lo.x + 100, hi.y}},
         {Image::FillMethod::Radial, 0, true, 0.625f, lo, hi},
         {Image::FillMethod::Radial, 3, true, 0.125f, {lo.x, lo.y + 50}, {lo.x + 100, hi.y}},
@@ -356,10 +373,16 @@ TEST_F(UiTest, InterfaceDrawsParentsUnderChildrenAndEarlierSiblingsUnderLater) {
     back.GetGameObject().AddComponent<Image>().SetColor({1, 0, 0, 1});
     RectTransform& child = Element("Child", {100, 100}, {50, 50}, &back.GetTransform());
     child.GetGameObject().AddComponent<Image>().SetColor({0, 1, 0, 1});
-    Element("Front", {540, 960}, {10, 10}).GetGameObject().AddComponent<Image>().SetColor({0, 0, 1, 1});
+    Element("Front", {540, 960}, {10, 10})
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor({0, 0, 1, 1});
     GameObject& second = E().CreateObject("SecondCanvas");
     second.AddComponent<Canvas>().SetSortingOrder(-1);  // under the first
-    Element("Under", {0, 0}, {10, 10}, &second.GetTransform()).GetGameObject().AddComponent<Image>().SetColor({1, 1, 0, 1});
+    Element("Under", {0, 0}, {10, 10}, &second.GetTransform())
+        .GetGameObject()
+        .AddComponent<Image>()
+        .SetColor({1, 1, 0, 1});
     runner.Step();
     ASSERT_EQ(rec.draws.size(), 4u);
     const Color order[] = {{1, 1, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
@@ -371,8 +394,11 @@ TEST_F(UiTest, InterfaceDrawsParentsUnderChildrenAndEarlierSiblingsUnderLater) {
 namespace {
 
 TEST_F(UiTest, WindowTemplatesReadTheirLayoutLooksAndControls) {
-    GameObject& window = E().Instantiate(*E().Resources().Load<Template>("Templates/Window"), &canvas->GetTransform());
-    GameObject* panel = window.GetTransform().Find("Panel") ? &window.GetTransform().Find("Panel")->GetGameObject() : nullptr;
+    GameObject& window = E().Instantiate(*E().Resources().Load<Template>("Templates/Window"),
+                                         &canvas->GetTransform());
+    GameObject* panel = window.GetTransform().Find("Panel")
+                            ? &window.GetTransform().Find("Panel")->GetGameObject()
+                            : nullptr;
     ASSERT_NE(panel, nullptr);
     auto* image = panel->GetComponent<Image>();
     EXPECT_EQ(image->GetSprite(), E().Resources().Load<Sprite>("Sprites/panel"));

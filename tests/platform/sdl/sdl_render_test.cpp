@@ -54,12 +54,13 @@ private:
 };
 
 ::testing::AssertionResult Close(Rgb actual, Rgb expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+    if (std::abs(actual.r - expected.r) <= tolerance &&
+        std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << ") expected (" << expected.r << "," << expected.g << ","
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << "," << actual.g << "," << actual.b << ") expected ("
+           << expected.r << "," << expected.g << "," << expected.b << ")";
 }
 
 // Resizes the window on chosen frames, as a player dragging its corner would.
@@ -94,7 +95,9 @@ protected:
         config.resourcesRoot = SKYLOCK_FIXTURES_DIR "/render";
         engine = std::make_unique<Engine>(config);
         InstallEngineModules(*engine);
-        shot = (std::filesystem::temp_directory_path() / ("skylock_sdl_" + std::to_string(::getpid()) + ".png")).string();
+        shot = (std::filesystem::temp_directory_path() /
+                ("skylock_sdl_" + std::to_string(::getpid()) + ".png"))
+                   .string();
     }
     ~SdlRenderTest() override { std::remove(shot.c_str()); }
 
@@ -213,28 +216,35 @@ TEST_F(SdlRenderTest, TurnedMirroredAndHugeSpritesKeepTheirPicture) {
     };
     const Case cases[] = {
         {{-1.5f, 3, 0}, 0, {1, 1, 1}, {270 - 192, 768}, {270 - 96, 768}},
-        {{1.5f, 3, 0}, 0, {-1, 1, 1}, {270 + 192, 768}, {270 + 96, 768}},        // mirrored
-        {{-1.5f, 0, 0}, 90, {1, 1, 1}, {270 - 144, 480 - 48}, {270 - 144, 480 + 48}},  // right turned up
+        {{1.5f, 3, 0}, 0, {-1, 1, 1}, {270 + 192, 768}, {270 + 96, 768}},  // mirrored
+        {{-1.5f, 0, 0},
+         90,
+         {1, 1, 1},
+         {270 - 144, 480 - 48},
+         {270 - 144, 480 + 48}},  // right turned up
         {{1.5f, 0, 0}, 180, {1, -1, 1}, {270 + 144 + 48, 480}, {270 + 144 - 48, 480}},
-        {{7, -4, 0}, 0, {6, 6, 1}, {500, 96}, {0, 0}},       // mostly past the right edge
-        {{-7, -4.5f, 0}, 0, {6, 6, 1}, {0, 0}, {20, 48}},    // mostly past the left edge
+        {{7, -4, 0}, 0, {6, 6, 1}, {500, 96}, {0, 0}},     // mostly past the right edge
+        {{-7, -4.5f, 0}, 0, {6, 6, 1}, {0, 0}, {20, 48}},  // mostly past the left edge
     };
     for (const Case& c : cases) {
         GameObject& o = engine->CreateObject("Halves");
         o.GetTransform().SetPosition(c.at);
         o.GetTransform().SetLocalEulerAngles({0, 0, c.degrees});
         o.GetTransform().SetLocalScale(c.scale);
-        o.AddComponent<SpriteRenderer>().SetSprite(engine->Resources().Load<engine::Sprite>("Sprites/halves"));
+        o.AddComponent<SpriteRenderer>().SetSprite(
+            engine->Resources().Load<engine::Sprite>("Sprites/halves"));
     }
     ASSERT_EQ(Run(0), 0);
     Picture p(shot);
     ASSERT_TRUE(p.Loaded());
     for (const Case& c : cases) {
         if (c.redAt != glm::ivec2(0)) {
-            EXPECT_TRUE(Close(p.At(c.redAt.x, c.redAt.y), {255, 0, 0}, 8)) << c.at.x << "," << c.at.y;
+            EXPECT_TRUE(Close(p.At(c.redAt.x, c.redAt.y), {255, 0, 0}, 8))
+                << c.at.x << "," << c.at.y;
         }
         if (c.blueAt != glm::ivec2(0)) {
-            EXPECT_TRUE(Close(p.At(c.blueAt.x, c.blueAt.y), {0, 0, 255}, 8)) << c.at.x << "," << c.at.y;
+            EXPECT_TRUE(Close(p.At(c.blueAt.x, c.blueAt.y), {0, 0, 255}, 8))
+                << c.at.x << "," << c.at.y;
         }
     }
     // The huge sprites show one colour all along their visible rows.
@@ -261,11 +271,14 @@ TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
 }
 
 TEST(SdlProgram, TheGameWritesAScreenshotOfTheMomentAskedFor) {
-    const auto dir = std::filesystem::temp_directory_path() / ("skylock_shot_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skylock_shot_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string png = (dir / "out.png").string();
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" SKYLOCK_BINARY "' --data-dir '" +
-                                dir.string() + "' --screenshot '" + png + "' --screenshot-at 1 --window 360x640 2>/dev/null";
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" SKYLOCK_BINARY
+                                "' --data-dir '" +
+                                dir.string() + "' --screenshot '" + png +
+                                "' --screenshot-at 1 --window 360x640 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     Picture p(png);
     ASSERT_TRUE(p.Loaded());
