@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Signal<Button&>& Button::AnyClick() {
+    static Signal<Button&> signal;
+    return signal;
+}
+
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;
     if (!interactable) _pressedPointer = -1;
@@ -52,7 +57,11 @@ void Button::OnPointerUp(const PointerEvent& event) {
     if (event.pointerId != _pressedPointer) return;
     _pressedPointer = -1;
     UpdateLook(false);
-    if (_interactable && IsUnder(event.position)) OnClick.Invoke();
+    if (_interactable && IsUnder(event.position)) {
+        WeakRef<Button> self(this);
+        OnClick.Invoke();
+        if (self) AnyClick().Invoke(*this);
+    }
 }
 
 }  // namespace engine

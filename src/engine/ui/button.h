@@ -19,6 +19,8 @@ public:
     static constexpr Color DisabledTint{0.75f, 0.75f, 0.75f, 0.5f};
 
     Signal<> OnClick;
+    // Raised for every click of any button, after its own OnClick (a click sound listens here).
+    static Signal<Button&>& AnyClick();
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);

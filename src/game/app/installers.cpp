@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/di/container.h"
+#include "game/gameplay/gravity.h"
 #include "game/persistence/json_writer_reader.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/asset_service.h"
@@ -55,6 +56,14 @@ void FactoriesInstaller::InstallBindings(engine::Container& c) {
     c.Bind<IEntityFactory, EntityPoolFactory, AssetService, IPoolService>();
 }
 
-void BootstrapInstaller::InstallBindings(engine::Container&) {}
+void BootstrapInstaller::InstallBindings(engine::Container& c) {
+    // The scene's objects exist but have not woken when installers run: the attractor is
+    // looked up among them by type, active or not. The scene owns it; the container does not.
+    c.BindFactory<GravityAttractor>([](engine::Container& container) -> std::shared_ptr<GravityAttractor> {
+        GravityAttractor* found = container.GetEngine().FindAnyOfType<GravityAttractor>();
+        if (!found) throw engine::InjectionError("the scene has no GravityAttractor for its gravity bodies");
+        return std::shared_ptr<GravityAttractor>(found, [](GravityAttractor*) {});
+    });
+}
 
 }  // namespace game

@@ -20,7 +20,10 @@
 #include "game/gameplay/car_cursor.h"
 #include "game/gameplay/cars.h"
 #include "game/gameplay/cars_mover.h"
+#include "game/gameplay/demo_director.h"
 #include "game/gameplay/explosion.h"
+#include "game/gameplay/first_play_hint.h"
+#include "game/gameplay/gravity.h"
 #include "game/gameplay/lines.h"
 #include "game/gameplay/plane_attack.h"
 #include "game/gameplay/swiper.h"
@@ -41,10 +44,15 @@ void RegisterGameplayTypes(engine::Engine& engine) {
     types.Component<BG>("BG");
     types.Component<Lines>("Lines").Inject(&Lines::Construct);
     types.Component<Tutorial>("Tutorial");
+    types.Component<FirstPlayHint>("FirstPlayHint").Inject(&FirstPlayHint::Construct);
     types.Component<PlaneAttack>("PlaneAttack").Inject(&PlaneAttack::Construct);
     types.Component<Building>("Building");
     types.Component<Projectile>("Projectile");
     types.Component<Rotator>("Rotator");
+    types.Component<DemoDirector>("DemoDirector").Inject(&DemoDirector::Construct);
+    types.Component<GravityAttractor>("GravityAttractor");
+    types.Component<GravityBody>("GravityBody").Inject(&GravityBody::Construct);
+    types.Component<SimpleObserver>("SimpleObserver");
 }
 
 }  // namespace game

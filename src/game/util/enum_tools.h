@@ -126,4 +126,13 @@ private:
     }
 };
 
+// Lets resource files name a described enumeration's values ("close_attack_1" as well as 6).
+template <DescribedEnum E>
+bool ParseEnumName(std::string_view name, E& out) {
+    const std::optional<E> value = EnumTools::Parse<E>(name);
+    if (!value) return false;
+    out = *value;
+    return true;
+}
+
 }  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/assets/field_reader.h"
+#include "engine/core/component.h"
+
+namespace game {
+
+class ISaveLoadService;
+class IUIService;
+class Swiper;
+class Tutorial;
+
+// Shows the tutorial's hint hand on a new player's first level, from the tap on play until
+// the first drag.
+class FirstPlayHint : public engine::Component {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Construct(IUIService& uiService, ISaveLoadService& saveLoadService);
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Show();
+    void Hide();
+
+    Tutorial* _tutorial = nullptr;
+    Swiper* _swiper = nullptr;
+    IUIService* _uiService = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
+    int _dragSubscription = 0;
+};
+
+}  // namespace game
