@@ -22,12 +22,22 @@ constexpr int PositionIterations = 3;
 struct Pose2D {
     glm::vec2 position;
     float angle;  // radians about z
+    glm::vec2 scale{1.0f};
 };
 
+// The world placement in one walk up the parents (the transform's own accessors walk once
+// each), composed as the transform composes it: parent translation, rotation, then scale.
 Pose2D PoseOf(const Transform& t) {
-    const glm::vec3 p = t.Position();
-    const glm::vec3 right = t.Rotation() * glm::vec3(1, 0, 0);
-    return {{p.x, p.y}, std::atan2(right.y, right.x)};
+    glm::vec3 position = t.LocalPosition();
+    glm::quat rotation = t.LocalRotation();
+    glm::vec3 scale = t.LocalScale();
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        position = p->LocalPosition() + p->LocalRotation() * (p->LocalScale() * position);
+        rotation = p->LocalRotation() * rotation;
+        scale = p->LocalScale() * scale;
+    }
+    const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+    return {{position.x, position.y}, std::atan2(right.y, right.x), {scale.x, scale.y}};
 }
 
 float AngleDifference(float a, float b) {
@@ -222,17 +232,16 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncCollider(Collider2D& c) {
-    Transform& t = c.GetTransform();
-    const glm::vec3 lossy = t.LossyScale();
-    const glm::vec2 scale{lossy.x, lossy.y};
+    const Pose2D pose = PoseOf(c.GetTransform());
+    const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
     if (c._rigidbody) {
         body = c._rigidbody->_body;
     } else {
-        const Pose2D pose = PoseOf(t);
         if (!c._ownBody) {
+            // Static: Box2D neither integrates nor solves it, and a transform moves it.
             b2BodyDef def;
-            def.type = b2_kinematicBody;
+            def.type = b2_staticBody;
             def.position.Set(pose.position.x, pose.position.y);
             def.angle = pose.angle;
             c._ownBody = _box2d->CreateBody(&def);
@@ -390,6 +399,9 @@ void Physics2DWorld::DeliverEvents() {
 }
 
 void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
+    // Without a rigid body nothing moves on its own and no pair can touch: the colliders that
+    // follow transforms are brought up to date by the next query instead.
+    if (_bodies.empty() && _touching.empty()) return;
     SyncTransforms();
     _box2d->Step(fixedDeltaTime, VelocityIterations, PositionIterations);
     for (Rigidbody2D* rb : _bodies) WriteBack(*rb);

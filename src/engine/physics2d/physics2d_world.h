@@ -21,9 +21,11 @@ class Transform;
 // The Box2D world behind the 2D colliders. Each fixed step it moves the bodies that follow
 // their transforms (and rigid bodies that code has moved), steps the world, writes the rigid
 // bodies' poses back to their transforms, then tells both objects of every contact that began
-// or ended (a pair touches when one of them is a rigid body: Box2D's contacts for dynamic
-// bodies, overlap tests for kinematic ones). Notifications are collected after the step, so a callback may move, disable or
-// destroy anything. A collider that leaves the world ends its contacts without notifications.
+// or ended. A pair touches when one side is a rigid body: Box2D's contacts for dynamic bodies,
+// overlap tests for kinematic ones; colliders that only follow transforms are static bodies
+// and never meet each other. Notifications are collected after the step, so a callback may
+// move, disable or destroy anything. A collider that leaves the world ends its contacts
+// without notifications.
 class Physics2DWorld : public EngineSystem {
 public:
     Physics2DWorld();

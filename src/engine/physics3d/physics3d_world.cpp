@@ -203,16 +203,19 @@ Body3D& Physics3DWorld::MakeRecord(GameObject& object, Rigidbody* rb, bool trigg
         c._child = static_cast<int>(i);
         c._builtScale = scale;
     }
+    // A lone shape on the object's origin needs no compound (compound pairs cost the most).
+    btCollisionShape* shape = r.compound.get();
+    if (colliders.size() == 1 && colliders[0]->_center == glm::vec3(0.0f)) shape = r.shapes[0].get();
     const bool dynamic = r.Dynamic();
     const float mass = dynamic ? rb->_mass : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (dynamic) {
-        if (r.compound->getNumChildShapes() > 0)
-            r.compound->calculateLocalInertia(mass, inertia);
+        if (!colliders.empty())
+            shape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a ball of radius 0.5
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r.compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     r.body = std::make_unique<btRigidBody>(info);
     r.syncedPosition = t.Position();
     r.syncedRotation = t.Rotation();

@@ -1,0 +1,117 @@
+// Cost of the physics worlds per frame: the 2D world with a formation of cars that follow
+// their moving, turning group and the attack's ray cast every frame; the 3D world with
+// bodies pulled by a force every fixed step and passing through a trigger. Allocations are
+// counted with a replaced global operator new and reported per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/physics2d/box_collider2d.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics3d/box_collider3d.h"
+#include "engine/physics3d/rigidbody.h"
+#include "engine/physics3d/sphere_collider3d.h"
+#include "platform/headless/headless_runner.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<platform::HeadlessRunner> MakeRunner() {
+    platform::HeadlessOptions options;
+    options.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+    return std::make_unique<platform::HeadlessRunner>(options);
+}
+
+// Pulls its body toward the origin every fixed step, as a gravity body does.
+class Pull : public Component {
+public:
+    void FixedUpdate() override {
+        auto* rb = GetGameObject().GetComponent<Rigidbody>();
+        rb->AddForce(-glm::normalize(rb->Position() + glm::vec3(1e-3f)) * 9.8f);
+    }
+};
+
+// N cars in a grid under one group that drifts and turns; one ray per frame at a car.
+void BM_CarsUnderCrosshair(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    const int cars = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(cars)));
+    GameObject& group = engine.CreateObject("Group");
+    for (int i = 0; i < cars; ++i) {
+        GameObject& car = engine.CreateObject("Car", &group.GetTransform());
+        car.GetTransform().SetLocalPosition({(i % side) * 1.2f, (i / side) * 1.6f, 0});
+        car.AddComponent<BoxCollider2D>().SetSize({0.56f, 1.0f});
+    }
+    Transform& aimed = group.GetTransform().Child(0)->GetGameObject().GetTransform();
+    int frame = 0;
+    auto step = [&] {
+        ++frame;
+        group.GetTransform().SetPosition({0.01f * frame, 0.005f * frame, 0});
+        group.GetTransform().SetLocalEulerAngles({0, 0, 0.2f * frame});
+        runner->Step();
+        const glm::vec3 at = aimed.Position();
+        benchmark::DoNotOptimize(Physics2D::Raycast({at.x, at.y}, {0, -1}, 0.1f));
+    };
+    for (int i = 0; i < 120; ++i) step();  // warm up
+    const long before = g_allocations.load();
+    for (auto _ : state) step();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CarsUnderCrosshair)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// N pulled bodies with frozen rotation, orbiting through one trigger zone.
+void BM_PulledBodies(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    GameObject& zone = engine.CreateObject("Zone");
+    auto& box = zone.AddComponent<BoxCollider3D>();
+    box.SetSize({4, 4, 4});
+    box.SetTrigger(true);
+    const int bodies = static_cast<int>(state.range(0));
+    for (int i = 0; i < bodies; ++i) {
+        GameObject& go = engine.CreateObject("Body");
+        go.GetTransform().SetPosition({5.0f + 0.3f * (i % 10), 0.3f * (i / 10), 0});
+        go.AddComponent<SphereCollider3D>().SetRadius(0.1f);
+        auto& rb = go.AddComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        rb.SetConstraints(Rigidbody::FreezeRotation);
+        rb.SetVelocity({0, 0, 1.4f});
+        go.AddComponent<Pull>();
+    }
+    for (int i = 0; i < 120; ++i) runner->Step();
+    const long before = g_allocations.load();
+    for (auto _ : state) runner->Step();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PulledBodies)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
