@@ -17,10 +17,10 @@ struct AlignmentName {
     Label::Alignment value;
 };
 constexpr AlignmentName AlignmentNames[] = {
-    {"TopLeft", Label::Alignment::TopLeft},       {"Top", Label::Alignment::Top},
-    {"TopRight", Label::Alignment::TopRight},     {"Left", Label::Alignment::Left},
-    {"Center", Label::Alignment::Center},         {"Right", Label::Alignment::Right},
-    {"BottomLeft", Label::Alignment::BottomLeft}, {"Bottom", Label::Alignment::Bottom},
+    {"TopLeft", Label::Alignment::TopLeft},         {"Top", Label::Alignment::Top},
+    {"TopRight", Label::Alignment::TopRight},       {"Left", Label::Alignment::Left},
+    {"Center", Label::Alignment::Center},           {"Right", Label::Alignment::Right},
+    {"BottomLeft", Label::Alignment::BottomLeft},   {"Bottom", Label::Alignment::Bottom},
     {"BottomRight", Label::Alignment::BottomRight},
 };
 
@@ -59,7 +59,9 @@ void Label::ReadFields(FieldReader& reader) {
                 _alignment = a.value;
                 found = true;
             }
-        if (!found) reader.Fail("alignment", "is not an alignment (TopLeft, Top, ..., Center, ..., BottomRight)");
+        if (!found)
+            reader.Fail("alignment",
+                        "is not an alignment (TopLeft, Top, ..., Center, ..., BottomRight)");
     }
     if (_fontSize <= 0) reader.Fail("fontSize", "must be greater than 0");
     _dirty = true;
@@ -74,11 +76,13 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
         _dirty = true;
     }
     const Font* font = _font ? _font : context.render.DefaultFont();
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * context.canvasScale)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(_fontSize * context.canvasScale)));
     // A rectangle too narrow for one letter (a label laid out as a point) does not wrap at all.
     const int width = static_cast<int>(std::lround(rect.size.x * context.canvasScale));
     const int wrap = width >= pixelSize ? width : 0;
-    if (_dirty || pixelSize != _renderedPixelSize || wrap != _renderedWrap || font != _renderedFont) {
+    if (_dirty || pixelSize != _renderedPixelSize || wrap != _renderedWrap ||
+        font != _renderedFont) {
         _dirty = false;
         _renderedPixelSize = pixelSize;
         _renderedWrap = wrap;
@@ -86,8 +90,9 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
         if (_text.empty() || !font) {
             ReleaseTexture();
         } else {
-            _rendered = backend.RenderText({font, pixelSize, _text, wrap, static_cast<int>(_alignment) % 3},
-                                           _rendered.texture);
+            _rendered =
+                backend.RenderText({font, pixelSize, _text, wrap, static_cast<int>(_alignment) % 3},
+                                   _rendered.texture);
         }
     }
     const Color color = DrawColor();
@@ -98,11 +103,15 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     const int a = static_cast<int>(_alignment);
     const int column = a % 3, row = a / 3;  // row 0 is the top
     glm::vec2 lo;
-    lo.x = column == 0 ? rect.min.x : column == 1 ? rect.Center().x - size.x * 0.5f : rect.Max().x - size.x;
-    lo.y = row == 0 ? rect.Max().y - size.y : row == 1 ? rect.Center().y - size.y * 0.5f : rect.min.y;
+    lo.x = column == 0   ? rect.min.x
+           : column == 1 ? rect.Center().x - size.x * 0.5f
+                         : rect.Max().x - size.x;
+    lo.y = row == 0   ? rect.Max().y - size.y
+           : row == 1 ? rect.Center().y - size.y * 0.5f
+                      : rect.min.y;
     const glm::vec2 hi = lo + size;
-    const glm::vec2 corners[4] = {UiApply(toScreen, lo), UiApply(toScreen, {hi.x, lo.y}), UiApply(toScreen, hi),
-                                  UiApply(toScreen, {lo.x, hi.y})};
+    const glm::vec2 corners[4] = {UiApply(toScreen, lo), UiApply(toScreen, {hi.x, lo.y}),
+                                  UiApply(toScreen, hi), UiApply(toScreen, {lo.x, hi.y})};
     const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     context.painter.Quad(_rendered.texture, corners, uv, color);
 }
@@ -115,6 +124,8 @@ void Label::ReleaseTexture() {
     _rendered = {};
 }
 
-void Label::OnDestroy() { ReleaseTexture(); }
+void Label::OnDestroy() {
+    ReleaseTexture();
+}
 
 }  // namespace engine

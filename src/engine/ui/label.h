@@ -17,7 +17,17 @@ class Font;
 // placement changes cost nothing. Labels are not raycast targets unless asked to be.
 class Label : public Graphic {
 public:
-    enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+    enum class Alignment {
+        TopLeft,
+        Top,
+        TopRight,
+        Left,
+        Center,
+        Right,
+        BottomLeft,
+        Bottom,
+        BottomRight
+    };
 
     Label() { _raycastTarget = false; }
 
@@ -35,7 +45,8 @@ public:
     }
 
     void ReadFields(FieldReader& reader);
-    void DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::mat3& toScreen) override;
+    void DrawGraphic(UiDrawContext& context, const UiRect& rect,
+                     const glm::mat3& toScreen) override;
     void OnDestroy() override;
 
 private:

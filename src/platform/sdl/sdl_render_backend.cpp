@@ -14,7 +14,9 @@ namespace platform::sdl {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // The raster width for a picture drawn `pixels` wide: the next power of two, so that a
 // picture that grows is rasterised again only a few times.
@@ -93,7 +95,8 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     const std::string file = sprite.SourceFile().string();
     if (vector) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            const int h = std::max(1, static_cast<int>(std::lround(wanted * authored.y / authored.x)));
+            const int h =
+                std::max(1, static_cast<int>(std::lround(wanted * authored.y / authored.x)));
             surface = IMG_LoadSizedSVG_RW(rw, wanted, h);
             SDL_RWclose(rw);
         }
@@ -118,12 +121,15 @@ TTF_Font* SdlRenderBackend::FontFor(const engine::Font& font, int pixelSize) {
     const auto key = std::make_pair(&font, pixelSize);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* opened = TTF_OpenFont(font.SourceFile().string().c_str(), pixelSize);
-    if (!opened) std::fprintf(stderr, "skylock: cannot open font %s: %s\n", font.SourceFile().string().c_str(), TTF_GetError());
+    if (!opened)
+        std::fprintf(stderr, "skylock: cannot open font %s: %s\n",
+                     font.SourceFile().string().c_str(), TTF_GetError());
     _fonts.emplace(key, opened);
     return opened;
 }
 
-engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& request, engine::TextureId reuse) {
+engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& request,
+                                                 engine::TextureId reuse) {
     ReleaseTexture(reuse);
     if (!request.font || request.text.empty() || request.pixelSize <= 0) return {};
     TTF_Font* font = FontFor(*request.font, std::min(request.pixelSize, 1024));
@@ -135,10 +141,11 @@ engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& requ
                                   : request.lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
 #endif
-    SDL_Surface* surface = request.wrapWidth > 0
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), white,
-                                                                static_cast<Uint32>(request.wrapWidth))
-                               : TTF_RenderUTF8_Blended(font, _text.c_str(), white);
+    SDL_Surface* surface =
+        request.wrapWidth > 0
+            ? TTF_RenderUTF8_Blended_Wrapped(font, _text.c_str(), white,
+                                             static_cast<Uint32>(request.wrapWidth))
+            : TTF_RenderUTF8_Blended(font, _text.c_str(), white);
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     const glm::ivec2 size{surface->w, surface->h};
@@ -150,7 +157,9 @@ engine::TextTexture SdlRenderBackend::RenderText(const engine::TextRequest& requ
 bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> v,
                                      std::span<const int> indices, float height) {
     static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), QuadIndices)) return false;
+    if (v.size() != 4 || indices.size() != 6 ||
+        !std::equal(indices.begin(), indices.end(), QuadIndices))
+        return false;
     const engine::Color& color = v[0].color;
     for (const engine::Vertex& x : v)
         if (!(x.color == color)) return false;
@@ -160,8 +169,10 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engin
     const glm::vec2 a = p[1] - p[0], b = p[3] - p[0];
     const float w = glm::length(a), h = glm::length(b);
     if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
-    if (std::fabs(glm::dot(a, b)) > 1e-3f * w * h || glm::length(p[0] + a + b - p[2]) > 0.01f) return false;
-    const Uint8 r = Channel(color.r), g = Channel(color.g), bl = Channel(color.b), al = Channel(color.a);
+    if (std::fabs(glm::dot(a, b)) > 1e-3f * w * h || glm::length(p[0] + a + b - p[2]) > 0.01f)
+        return false;
+    const Uint8 r = Channel(color.r), g = Channel(color.g), bl = Channel(color.b),
+                al = Channel(color.a);
     const glm::vec2 c = (p[0] + p[2]) * 0.5f;
     const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
     const float degrees = glm::degrees(std::atan2(a.y, a.x));
@@ -181,7 +192,8 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engin
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float u0 = std::min(uv0.x, uv1.x), u1 = std::max(uv0.x, uv1.x);
     const float t0 = std::min(uv0.y, uv3.y), t1 = std::max(uv0.y, uv3.y);
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(t0 * th)),
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
+                       static_cast<int>(std::lround(t0 * th)),
                        std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                        std::max(1, static_cast<int>(std::lround((t1 - t0) * th)))};
     int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
@@ -189,11 +201,13 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engin
     if (uv3.y > uv0.y) flip ^= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, r, g, bl);
     SDL_SetTextureAlphaMod(texture, al);
-    SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
-void SdlRenderBackend::DrawGeometry(engine::TextureId texture, std::span<const engine::Vertex> vertices,
+void SdlRenderBackend::DrawGeometry(engine::TextureId texture,
+                                    std::span<const engine::Vertex> vertices,
                                     std::span<const int> indices) {
     if (texture == Unusable) return;
     SDL_Texture* t = Lookup(texture);
@@ -210,16 +224,18 @@ void SdlRenderBackend::DrawGeometry(engine::TextureId texture, std::span<const e
                              {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
                              {v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(_renderer, t, _vertices.data(), static_cast<int>(_vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(_renderer, t, _vertices.data(), static_cast<int>(_vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
 }
 
 bool SdlRenderBackend::SavePng(const std::string& file) const {
     const glm::ivec2 size = ScreenSize();
     if (size.x <= 0 || size.y <= 0) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
     ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;
