@@ -26,6 +26,8 @@ namespace {
 constexpr float MaxFrameSeconds = 0.1f;
 // Screenshot runs step the game by a fixed time, so the picture of a moment is always the same.
 constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
+// The pace of a window whose renderer cannot wait for the display.
+constexpr double PacedFrameSeconds = 1.0 / 60.0;
 
 // The window, its renderer and the game's frames. Frame() runs one frame and returns, so a
 // browser can call it once per animation frame; the desktop calls it until it says stop.
@@ -54,6 +56,9 @@ public:
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return Fail("SDL_CreateRenderer");
+        SDL_RendererInfo info{};
+        _vsync = SDL_GetRendererInfo(_renderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         _render = _engine.GetSystem<engine::RenderSystem>();
         if (_render) {
             auto backend = std::make_unique<SdlRenderBackend>(_renderer);
@@ -99,6 +104,15 @@ public:
             return false;
         }
         SDL_RenderPresent(_renderer);
+#ifndef __EMSCRIPTEN__
+        // Without vsync a frame would follow the last at once: rest until 1/60 s has passed.
+        if (!_vsync) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < PacedFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000.0));
+        }
+#endif
         if (_engine.QuitRequested() || (_options.shouldStop && _options.shouldStop())) return false;
         return true;
     }
@@ -127,7 +141,9 @@ private:
         _status = 1;
         return false;
     }
-    bool Screenshooting() const { return !_options.screenshotFile.empty(); }
+    bool Screenshooting() const {
+        return !_options.screenshotFile.empty();
+    }
     glm::ivec2 ScreenPixels() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -141,6 +157,7 @@ private:
     engine::RenderSystem* _render = nullptr;
     SdlRenderBackend* _backend = nullptr;  // owned by the render system
     Uint64 _last = 0;
+    bool _vsync = false;
     int _status = 0;
     bool _running = true;
     bool _closed = false;
