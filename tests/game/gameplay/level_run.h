@@ -1,0 +1,182 @@
+#pragma once
+
+// A level on the headless runner with its own empty data folder, for the gameplay and level
+// flow suites: the small "Level" scene of the gameplay fixtures, or the real "Game" scene.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/registry.h"
+#include "engine/core/engine.h"
+#include "engine/di/container.h"
+#include "engine/input/input.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/scratch_folder.h"
+#include "game/game.h"
+#include "game/gameplay/attack.h"
+#include "game/gameplay/camera_mover.h"
+#include "game/gameplay/car.h"
+#include "game/gameplay/cars.h"
+#include "game/gameplay/cars_mover.h"
+#include "game/persistence/save_load_service.h"
+#include "game/persistence/save_manager.h"
+#include "game/ui/i_ui_service.h"
+#include "platform/headless/headless_runner.h"
+
+namespace gameplaytest {
+
+// What the mechanics looked like when a car was handed out of the pool: the spawner does that
+// from its game-start listener, so this shows which listeners ran before it.
+struct ProbeRecord {
+    bool cameraMoving = false;
+    bool groupMoving = false;
+    game::AttackState attack = game::AttackState::None;
+};
+
+inline std::vector<ProbeRecord>& ProbeLog() {
+    static std::vector<ProbeRecord> log;
+    return log;
+}
+
+// Sits on the fixture car template.
+class ListenerProbe : public engine::Component {
+public:
+    void OnEnable() override {
+        engine::Engine& e = GetGameObject().GetEngine();
+        ProbeRecord r;
+        if (auto* c = e.FindObjectOfType<game::CameraMover>()) r.cameraMoving = c->CanMove;
+        if (auto* m = e.FindObjectOfType<game::CarsMover>()) r.groupMoving = m->CanMove;
+        if (auto* a = e.FindObjectOfType<game::Attack>()) r.attack = a->State();
+        ProbeLog().push_back(r);
+    }
+};
+
+struct LevelOptions {
+    std::filesystem::path root = SKYLOCK_FIXTURES_DIR "/gameplay";
+    std::string scene = "Level";
+    float frameTime = 1.0f / 60.0f;
+    int screenWidth = 480;  // with the height, an aspect of 0.5
+    int screenHeight = 960;
+    int columnIndex = -1;  // a saved formation index to start from (none: a new player)
+    int level = -1;        // a saved completed-level count to start from
+    // Changes to the scene file before it loads (the resources are then a copy of the root).
+    std::function<void(nlohmann::json& scene)> edit;
+};
+
+// The scene object of that name, searched through the children too.
+inline nlohmann::json& SceneObject(nlohmann::json& scene, const std::string& name) {
+    std::function<nlohmann::json*(nlohmann::json&)> find = [&](nlohmann::json& list) -> nlohmann::json* {
+        for (auto& o : list) {
+            if (o.value("name", "") == name) return &o;
+            if (o.contains("children"))
+                if (auto* found = find(o["children"])) return found;
+        }
+        return nullptr;
+    };
+    if (auto* found = find(scene["objects"])) return *found;
+    throw std::runtime_error("no scene object " + name);
+}
+
+// The component of that type on the named scene object.
+inline nlohmann::json& SceneComponent(nlohmann::json& scene, const std::string& object, const std::string& type) {
+    for (auto& c : SceneObject(scene, object)["components"])
+        if (c.value("type", "") == type) return c;
+    throw std::runtime_error("no component " + type + " on " + object);
+}
+
+inline LevelOptions RealGame() {
+    LevelOptions o;
+    o.root = SKYLOCK_RESOURCES_DIR;
+    o.scene = "Game";
+    return o;
+}
+
+class LevelRun {
+public:
+    explicit LevelRun(LevelOptions options = {})
+        : _options(std::move(options)), _root(EditedRoot(_options, _resources)), _runner(Headless(_options, _root)) {
+        _previousFolder = engine::DataFolder::Path();
+        engine::DataFolder::Set(folder.Path());
+        game::SaveManager::Reset();
+        ProbeLog().clear();
+        if (_options.columnIndex >= 0 || _options.level >= 0)
+            WritePlayerData(std::max(_options.level, 0), std::max(_options.columnIndex, 0));
+        game::InstallGame(Engine());
+        Engine().Types().Component<ListenerProbe>("ListenerProbe");
+        _runner.LoadScene(_options.scene);
+    }
+    ~LevelRun() {
+        Engine().Shutdown();  // its quit hooks still write into this run's folder
+        game::SaveManager::Reset();
+        engine::DataFolder::Set(_previousFolder);
+    }
+
+    engine::Engine& Engine() { return _runner.GetEngine(); }
+    platform::HeadlessRunner& Runner() { return _runner; }
+    engine::InputSystem& Input() { return *Engine().GetSystem<engine::InputSystem>(); }
+    template <class T>
+    T& Get() {
+        T* t = Engine().FindAnyOfType<T>();
+        if (!t) throw std::runtime_error("no such component in the scene");
+        return *t;
+    }
+    template <class T>
+    T& Service() {
+        return Engine().SceneContainer()->Resolve<T>();
+    }
+    game::IUIService& UI() { return Service<game::IUIService>(); }
+    game::PlayerData& Player() { return Service<game::ISaveLoadService>().PlayerData(); }
+
+    // What the tap-to-play window does when the player taps.
+    void StartGame() { UI().TriggerEvent(game::UIEventType::GameStartedAction); }
+    // Stops both drifts, so that nothing moves unless a test moves it.
+    void Freeze() {
+        Get<game::CameraMover>().CanMove = false;
+        Get<game::CarsMover>().CanMove = false;
+    }
+
+    // The player data file as written, or null when there is none.
+    nlohmann::json SavedPlayerData() const {
+        const std::string text = storagetest::Slurp(folder / "PlayerData");
+        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
+    }
+    void WritePlayerData(int level, int columnIndex) const {
+        storagetest::Spit(folder / "PlayerData",
+                          nlohmann::json{{"_level", level}, {"_columnIndex", columnIndex}}.dump());
+    }
+
+    storagetest::ScratchFolder folder;
+
+private:
+    // The root itself, or an edited copy of it in `copy`.
+    static std::filesystem::path EditedRoot(const LevelOptions& o, const storagetest::ScratchFolder& copy) {
+        if (!o.edit) return o.root;
+        std::filesystem::copy(o.root, copy.Path(), std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = copy.Path() / "Scenes" / (o.scene + ".json");
+        nlohmann::json scene = nlohmann::json::parse(storagetest::Slurp(file));
+        o.edit(scene);
+        storagetest::Spit(file, scene.dump(1));
+        return copy.Path();
+    }
+    static platform::HeadlessOptions Headless(const LevelOptions& o, const std::filesystem::path& root) {
+        platform::HeadlessOptions h;
+        h.resourcesRoot = root;
+        h.frameTime = o.frameTime;
+        h.screenWidth = o.screenWidth;
+        h.screenHeight = o.screenHeight;
+        return h;
+    }
+
+    LevelOptions _options;
+    storagetest::ScratchFolder _resources;
+    std::filesystem::path _root;
+    std::filesystem::path _previousFolder;
+    platform::HeadlessRunner _runner;
+};
+
+}  // namespace gameplaytest
