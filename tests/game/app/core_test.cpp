@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform.h"
+#include "game/app/core.h"
+#include "game/gameplay/level_run.h"
+#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pointers_window.h"
+#include "game/util/common_tools.h"
+
+using namespace game;
+using gameplaytest::LevelOptions;
+using gameplaytest::LevelRun;
+using gameplaytest::ProbeLog;
+
+namespace {
+
+LevelOptions Game(int savedLevel = -1, float frameTime = 0.05f) {
+    LevelOptions o = gameplaytest::RealGame();
+    o.level = savedLevel;
+    o.frameTime = frameTime;
+    return o;
+}
+
+template <class W>
+W* Window(LevelRun& run) {
+    return run.Engine().FindAnyOfType<W>();
+}
+
+// A finger tap on the middle of an element, through the input system.
+void Tap(LevelRun& run, const engine::Component& element) {
+    auto* rect = element.GetGameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    glm::vec2 corners[4];
+    rect->ScreenCorners(corners);
+    const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
+    run.Input().QueuePointerDown(0, middle);
+    run.Runner().Step();
+    run.Input().QueuePointerUp(0, middle);
+    run.Runner().Step();
+}
+
+int ActiveCars(LevelRun& run) {
+    std::vector<Car*> cars;
+    run.Engine().FindObjectsOfType(cars);
+    return static_cast<int>(cars.size());
+}
+
+// The three pieces of one quit: the player file, the quit time and the searched card.
+struct Saved {
+    int level;
+    bool quitTimeStored;
+    std::string searchedCard;
+};
+
+Saved ReadSaved(LevelRun& run) {
+    SaveManager::Reset();  // read the key-value file as a new run would
+    return {run.SavedPlayerData().value("_level", -1), CommonTools::GetLastQuitGameTime().has_value(),
+            SaveManager::GetString(SaveKey::SearchedCard, "absent")};
+}
+
+TEST(LevelStartTest, BeforeTheTapNoCarIsOutTheHudIsHiddenAndTheStartWindowsAreUp) {
+    LevelRun run(Game());
+    run.Runner().StepSeconds(0.6f);
+    EXPECT_EQ(ActiveCars(run), 0);
+    const Car* pooled = run.Engine().FindAnyOfType<Car>();
+    ASSERT_NE(pooled, nullptr);
+    const engine::Transform& container = *pooled->GetTransform().Parent();
+    EXPECT_EQ(container.GetGameObject().Name(), Cars::ContainerName);
+    EXPECT_EQ(container.ChildCount(), 100u);
+
+    auto* tap = Window<TapToPlayWindow>(run);
+    auto* hud = Window<HUDWindow>(run);
+    auto* pointer = Window<PointersWindow>(run);
+    ASSERT_TRUE(tap && hud && pointer);
+    EXPECT_TRUE(tap->IsWindowOpened());
+    EXPECT_TRUE(pointer->IsWindowOpened());
+    EXPECT_TRUE(hud->IsWindowClosed());
+    EXPECT_EQ(run.Get<Attack>().State(), AttackState::None);
+
+    Tap(run, *tap->PlayButton());
+    EXPECT_EQ(ActiveCars(run), 1);
+    EXPECT_TRUE(hud->IsWindowOpened());
+    EXPECT_TRUE(run.Get<CameraMover>().CanMove);
+}
+
+TEST(LevelStartTest, TheGameStartReachesCameraAndGroupBeforeTheSpawnerAndTheAttackAfter) {
+    LevelRun run;  // the small level, whose cars note what had started when they came out
+    ProbeLog().clear();  // the pool's copies, made at scene start
+    run.StartGame();
+    ASSERT_FALSE(ProbeLog().empty());
+    EXPECT_TRUE(ProbeLog()[0].cameraMoving);
+    EXPECT_TRUE(ProbeLog()[0].groupMoving);
+    EXPECT_EQ(ProbeLog()[0].attack, AttackState::None);
+    EXPECT_EQ(run.Get<Attack>().State(), AttackState::TimerCheck);
+}
+
+TEST(LevelEndTest, QuittingMidLevelSavesTheLevelAsItWasWithTheQuitTimeAndNone) {
+    LevelRun run(Game(3));
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    run.Runner().StepSeconds(2.0f);
+    EXPECT_TRUE(run.Get<Core>().CanFail);
+    EXPECT_FALSE(ReadSaved(run).quitTimeStored);
+    run.Engine().Shutdown();
+    const Saved saved = ReadSaved(run);
+    EXPECT_EQ(saved.level, 3);
+    EXPECT_TRUE(saved.quitTimeStored);
+    EXPECT_EQ(saved.searchedCard, "None");
+}
+
+TEST(LevelEndTest, TheCountdownCompletesTheLevelInMemoryAndQuittingThenSavesItRaised) {
+    LevelRun run(Game(0, 0.1f));
+    Core& core = run.Get<Core>();
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    run.Runner().StepSeconds(29.0f);
+    EXPECT_TRUE(core.CanFail);
+    run.Runner().StepSeconds(2.0f);  // the 30 s of a first level are over
+    EXPECT_FALSE(core.CanFail);
+    EXPECT_EQ(run.Player().Level(), 1);
+    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 0);  // nothing written yet
+    run.Engine().Shutdown();
+    EXPECT_EQ(ReadSaved(run).level, 1);
+}
+
+TEST(LevelEndTest, AReloadSavesOnceOnTheWayOutAndTheNextSceneReadsTheRaisedLevel) {
+    LevelRun run(Game(4));
+    run.StartGame();
+    run.UI().TriggerEvent(UIEventType::GameWinAction);
+    engine::WeakRef<Core> first(&run.Get<Core>());
+    // Heard after the old scene's level controller: its save is done by then, and whatever this
+    // writes must be what the next scene reads.
+    int fileLevelOnUnload = -1;
+    const int id = run.Engine().Scenes().SceneUnloaded.Add([&](const engine::SceneInfo&) {
+        fileLevelOnUnload = run.SavedPlayerData().value("_level", -1);
+        run.WritePlayerData(fileLevelOnUnload + 10, 0);
+    });
+    CommonTools::RestartScene();
+    run.Runner().Step();
+    run.Engine().Scenes().SceneUnloaded.Remove(id);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(fileLevelOnUnload, 5);
+    EXPECT_EQ(run.Player().Level(), 15);  // nothing saved over it after the notification
+    EXPECT_TRUE(run.Get<Core>().CanFail);
+    // The new level controller saves its own scene's level on the next reload, once.
+    CommonTools::RestartScene();
+    run.Runner().Step();
+    EXPECT_EQ(run.Player().Level(), 15);
+    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 15);
+}
+
+}  // namespace
