@@ -33,8 +33,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -80,8 +84,8 @@ void BM_CarsUnderCrosshair(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) step();  // warm up
     const long before = g_allocations.load();
     for (auto _ : state) step();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CarsUnderCrosshair)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -107,8 +111,8 @@ void BM_PulledBodies(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) runner->Step();
     const long before = g_allocations.load();
     for (auto _ : state) runner->Step();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PulledBodies)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Box2D needs polygons a little larger than its linear slop.
 constexpr float MinHalfExtent = 0.005f;
-}
+}  // namespace
 
 void BoxCollider2D::SetSize(const glm::vec2& size) {
     _size = glm::abs(size);
@@ -26,7 +26,7 @@ void BoxCollider2D::ReadFields(FieldReader& r) {
 }
 
 b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
-                                         const glm::vec2& scale) const {
+                                        const glm::vec2& scale) const {
     const float hx = std::max(MinHalfExtent, 0.5f * _size.x * std::abs(scale.x));
     const float hy = std::max(MinHalfExtent, 0.5f * _size.y * std::abs(scale.y));
     const glm::vec2 center = Offset() * scale;

@@ -25,7 +25,7 @@ void CircleCollider2D::ReadFields(FieldReader& r) {
 }
 
 b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
-                                            const glm::vec2& scale) const {
+                                           const glm::vec2& scale) const {
     const glm::vec2 center = Offset() * scale;
     b2CircleShape shape;
     shape.m_radius = std::max(MinRadius, _radius * std::max(std::abs(scale.x), std::abs(scale.y)));

@@ -15,7 +15,8 @@ public:
     void ReadFields(FieldReader& r);
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const glm::vec2& scale) const override;
+    b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def,
+                             const glm::vec2& scale) const override;
 
 private:
     float _radius = 0.5f;

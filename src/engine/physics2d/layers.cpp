@@ -4,10 +4,14 @@ namespace engine::Layers {
 
 std::string_view Name(int layer) {
     switch (layer) {
-        case Default: return "Default";
-        case IgnoreRaycast: return "Ignore Raycast";
-        case UI: return "UI";
-        default: return {};
+        case Default:
+            return "Default";
+        case IgnoreRaycast:
+            return "Ignore Raycast";
+        case UI:
+            return "UI";
+        default:
+            return {};
     }
 }
 

@@ -17,7 +17,9 @@ constexpr std::uint32_t Everything = 0xFFFFFFFFu;
 // What a ray cast reaches unless told otherwise: every layer but "Ignore Raycast".
 constexpr std::uint32_t DefaultRaycastLayers = Everything & ~(1u << IgnoreRaycast);
 
-constexpr std::uint32_t Mask(int layer) { return 1u << layer; }
+constexpr std::uint32_t Mask(int layer) {
+    return 1u << layer;
+}
 // The name of a layer ("Default", "Ignore Raycast", "UI"), empty for an unnamed one.
 std::string_view Name(int layer);
 // The layer with this name, or -1.

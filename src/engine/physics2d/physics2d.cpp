@@ -6,7 +6,9 @@
 namespace engine::Physics2D {
 
 namespace {
-Physics2DWorld* World() { return Engine::Current().GetSystem<Physics2DWorld>(); }
+Physics2DWorld* World() {
+    return Engine::Current().GetSystem<Physics2DWorld>();
+}
 }  // namespace
 
 RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float length) {

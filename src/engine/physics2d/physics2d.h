@@ -33,7 +33,8 @@ RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float 
 RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float length,
                      std::uint32_t layerMask, QueryTriggers triggers = QueryTriggers::Ignore);
 // A collider that contains the point, or nullptr (the earliest added when several do).
-Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask = Layers::DefaultRaycastLayers,
+Collider2D* OverlapPoint(const glm::vec2& point,
+                         std::uint32_t layerMask = Layers::DefaultRaycastLayers,
                          QueryTriggers triggers = QueryTriggers::Ignore);
 
 }  // namespace Physics2D

@@ -60,7 +60,8 @@ bool Accepts(const Collider2D* c, std::uint32_t mask, QueryTriggers triggers) {
 
 class PointQuery final : public b2QueryCallback {
 public:
-    PointQuery(b2Vec2 point, std::uint32_t mask, QueryTriggers triggers, std::uint32_t (*id)(Collider2D*))
+    PointQuery(b2Vec2 point, std::uint32_t mask, QueryTriggers triggers,
+               std::uint32_t (*id)(Collider2D*))
         : _point(point), _mask(mask), _triggers(triggers), _id(id) {}
     bool ReportFixture(b2Fixture* fixture) override {
         Collider2D* c = ColliderOf(fixture);
@@ -154,7 +155,9 @@ glm::vec2 Physics2DWorld::Gravity() const {
     return {g.x, g.y};
 }
 
-void Physics2DWorld::SetGravity(const glm::vec2& gravity) { _box2d->SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void Physics2DWorld::SetGravity(const glm::vec2& gravity) {
+    _box2d->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
 void Physics2DWorld::Add(Collider2D& c) {
     if (c._world) return;
@@ -301,7 +304,8 @@ Collider2D* Physics2DWorld::OverlapPoint(const glm::vec2& point, std::uint32_t l
 }
 
 RaycastHit2D Physics2DWorld::Raycast(const glm::vec2& origin, const glm::vec2& direction,
-                                     float length, std::uint32_t layerMask, QueryTriggers triggers) {
+                                     float length, std::uint32_t layerMask,
+                                     QueryTriggers triggers) {
     SyncTransforms();
     RaycastHit2D hit;
     const float directionLength = glm::length(direction);
@@ -353,9 +357,10 @@ void Physics2DWorld::CollectContacts() {
         }
     }
     std::sort(_current.begin(), _current.end(), Before);
-    _current.erase(std::unique(_current.begin(), _current.end(),
-                               [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-                   _current.end());
+    _current.erase(
+        std::unique(_current.begin(), _current.end(),
+                    [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+        _current.end());
     // Both lists are sorted: one merge finds the pairs that ended and those that began.
     _events.clear();
     size_t i = 0, j = 0;
@@ -411,7 +416,8 @@ void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
 
 void Physics2DWorld::OnObjectDestroyed(GameObject& object) {
     for (size_t i = _colliders.size(); i-- > 0;)
-        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object) Remove(*_colliders[i]);
+        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object)
+            Remove(*_colliders[i]);
     for (size_t i = _bodies.size(); i-- > 0;)
         if (i < _bodies.size() && &_bodies[i]->GetGameObject() == &object) Remove(*_bodies[i]);
 }

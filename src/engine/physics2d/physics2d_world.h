@@ -45,7 +45,8 @@ public:
     void SyncTransforms();
     RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float length,
                          std::uint32_t layerMask, QueryTriggers triggers);
-    Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask, QueryTriggers triggers);
+    Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask,
+                             QueryTriggers triggers);
 
     size_t ColliderCount() const { return _colliders.size(); }
     // Pairs of colliders touching after the last step.

@@ -49,7 +49,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (_body) _body->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
 
-float Rigidbody2D::Mass() const { return _body ? _body->GetMass() : 0.0f; }
+float Rigidbody2D::Mass() const {
+    return _body ? _body->GetMass() : 0.0f;
+}
 
 void Rigidbody2D::ReadFields(FieldReader& r) {
     std::string type = _type == BodyType::Dynamic ? "Dynamic" : "Kinematic";

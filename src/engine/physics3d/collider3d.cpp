@@ -23,7 +23,9 @@ void Collider3D::SetCenter(const glm::vec3& center) {
     ShapeChanged();
 }
 
-Rigidbody* Collider3D::AttachedRigidbody() const { return _world ? _world->RigidbodyOf(*this) : nullptr; }
+Rigidbody* Collider3D::AttachedRigidbody() const {
+    return _world ? _world->RigidbodyOf(*this) : nullptr;
+}
 
 void Collider3D::OnEnable() {
     if (auto* world = GetGameObject().GetEngine().GetSystem<Physics3DWorld>()) world->Add(*this);

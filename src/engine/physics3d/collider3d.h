@@ -53,7 +53,7 @@ private:
     Body3D* _body = nullptr;  // the Bullet body this collider is a part of
     int _child = 0;           // its index among that body's shapes
     glm::vec3 _builtScale{0.0f};
-    std::uint32_t _id = 0;    // registration order, for a stable order of notifications
+    std::uint32_t _id = 0;  // registration order, for a stable order of notifications
 };
 
 }  // namespace engine

@@ -34,10 +34,18 @@ namespace {
 constexpr float PositionEpsilon = 1e-5f;
 constexpr float RotationEpsilon = 1e-7f;
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat FromBt(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 bool Differs(const glm::vec3& p, const glm::quat& q, const glm::vec3& p0, const glm::quat& q0) {
     return glm::any(glm::greaterThan(glm::abs(p - p0), glm::vec3(PositionEpsilon))) ||
@@ -86,9 +94,13 @@ Physics3DWorld::~Physics3DWorld() {
     }
 }
 
-glm::vec3 Physics3DWorld::Gravity() const { return FromBt(_bullet->getGravity()); }
+glm::vec3 Physics3DWorld::Gravity() const {
+    return FromBt(_bullet->getGravity());
+}
 
-void Physics3DWorld::SetGravity(const glm::vec3& gravity) { _bullet->setGravity(ToBt(gravity)); }
+void Physics3DWorld::SetGravity(const glm::vec3& gravity) {
+    _bullet->setGravity(ToBt(gravity));
+}
 
 void Physics3DWorld::Add(Collider3D& c) {
     if (c._world) return;
@@ -136,7 +148,9 @@ Rigidbody* Physics3DWorld::RigidbodyOf(const Collider3D& c) const {
     return nullptr;
 }
 
-Body3D* Physics3DWorld::RecordOf(const Rigidbody& rb) const { return rb._world == this ? rb._body : nullptr; }
+Body3D* Physics3DWorld::RecordOf(const Rigidbody& rb) const {
+    return rb._world == this ? rb._body : nullptr;
+}
 
 void Physics3DWorld::DestroyRecords(GameObject& object) {
     for (auto& r : _records) {
@@ -205,7 +219,8 @@ Body3D& Physics3DWorld::MakeRecord(GameObject& object, Rigidbody* rb, bool trigg
     }
     // A lone shape on the object's origin needs no compound (compound pairs cost the most).
     btCollisionShape* shape = r.compound.get();
-    if (colliders.size() == 1 && colliders[0]->_center == glm::vec3(0.0f)) shape = r.shapes[0].get();
+    if (colliders.size() == 1 && colliders[0]->_center == glm::vec3(0.0f))
+        shape = r.shapes[0].get();
     const bool dynamic = r.Dynamic();
     const float mass = dynamic ? rb->_mass : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -283,7 +298,8 @@ glm::quat Physics3DWorld::RotationOf(const Rigidbody& rb) const {
     return r ? FromBt(r->body->getWorldTransform().getRotation()) : rb.GetTransform().Rotation();
 }
 
-void Physics3DWorld::SetPoseOf(Rigidbody& rb, const glm::vec3& position, const glm::quat& rotation) {
+void Physics3DWorld::SetPoseOf(Rigidbody& rb, const glm::vec3& position,
+                               const glm::quat& rotation) {
     Transform& t = rb.GetTransform();
     t.SetPosition(position);
     t.SetRotation(rotation);
@@ -300,7 +316,8 @@ void Physics3DWorld::SyncTransforms() {
     _rescaled.clear();
     for (Collider3D* c : _colliders) {
         const glm::vec3 scale = c->GetTransform().LossyScale();
-        if (glm::any(glm::greaterThan(glm::abs(scale - c->_builtScale), glm::vec3(PositionEpsilon))) &&
+        if (glm::any(
+                glm::greaterThan(glm::abs(scale - c->_builtScale), glm::vec3(PositionEpsilon))) &&
             std::find(_rescaled.begin(), _rescaled.end(), &c->GetGameObject()) == _rescaled.end())
             _rescaled.push_back(&c->GetGameObject());
     }
@@ -342,9 +359,10 @@ void Physics3DWorld::CollectTriggers() {
         }
     }
     std::sort(_current.begin(), _current.end(), Before);
-    _current.erase(std::unique(_current.begin(), _current.end(),
-                               [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-                   _current.end());
+    _current.erase(
+        std::unique(_current.begin(), _current.end(),
+                    [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+        _current.end());
     _events.clear();
     size_t i = 0, j = 0;
     while (i < _touching.size() || j < _current.size()) {
@@ -417,9 +435,11 @@ void Physics3DWorld::OnFixedStep(float fixedDeltaTime) {
 
 void Physics3DWorld::OnObjectDestroyed(GameObject& object) {
     for (size_t i = _colliders.size(); i-- > 0;)
-        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object) Remove(*_colliders[i]);
+        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object)
+            Remove(*_colliders[i]);
     for (size_t i = _rigidbodies.size(); i-- > 0;)
-        if (i < _rigidbodies.size() && &_rigidbodies[i]->GetGameObject() == &object) Remove(*_rigidbodies[i]);
+        if (i < _rigidbodies.size() && &_rigidbodies[i]->GetGameObject() == &object)
+            Remove(*_rigidbodies[i]);
 }
 
 }  // namespace engine

@@ -33,16 +33,28 @@ void Rigidbody::SetConstraints(int constraints) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: _force += force; break;
-        case ForceMode::Acceleration: _force += force * _mass; break;
-        case ForceMode::Impulse: SetVelocity(Velocity() + force / _mass); break;
-        case ForceMode::VelocityChange: SetVelocity(Velocity() + force); break;
+        case ForceMode::Force:
+            _force += force;
+            break;
+        case ForceMode::Acceleration:
+            _force += force * _mass;
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(Velocity() + force / _mass);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(Velocity() + force);
+            break;
     }
 }
 
-void Rigidbody::AddTorque(const glm::vec3& torque) { _torque += torque; }
+void Rigidbody::AddTorque(const glm::vec3& torque) {
+    _torque += torque;
+}
 
-glm::vec3 Rigidbody::Velocity() const { return _world ? _world->VelocityOf(*this) : _velocity; }
+glm::vec3 Rigidbody::Velocity() const {
+    return _world ? _world->VelocityOf(*this) : _velocity;
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     _velocity = velocity;
@@ -58,7 +70,9 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
     if (_world) _world->SetAngularVelocityOf(*this, velocity);
 }
 
-glm::vec3 Rigidbody::Position() const { return _world ? _world->PositionOf(*this) : GetTransform().Position(); }
+glm::vec3 Rigidbody::Position() const {
+    return _world ? _world->PositionOf(*this) : GetTransform().Position();
+}
 
 void Rigidbody::SetPosition(const glm::vec3& position) {
     if (_world)
@@ -67,7 +81,9 @@ void Rigidbody::SetPosition(const glm::vec3& position) {
         GetTransform().SetPosition(position);
 }
 
-glm::quat Rigidbody::Rotation() const { return _world ? _world->RotationOf(*this) : GetTransform().Rotation(); }
+glm::quat Rigidbody::Rotation() const {
+    return _world ? _world->RotationOf(*this) : GetTransform().Rotation();
+}
 
 void Rigidbody::SetRotation(const glm::quat& rotation) {
     if (_world)
@@ -82,7 +98,8 @@ void Rigidbody::ReadFields(FieldReader& r) {
     r.Field("useGravity", _useGravity);
     r.Field("isKinematic", _isKinematic);
     r.Field("constraints", _constraints);
-    if ((_constraints & ~FreezeAll) != 0) r.Fail("constraints", "has bits that are not constraints");
+    if ((_constraints & ~FreezeAll) != 0)
+        r.Fail("constraints", "has bits that are not constraints");
 }
 
 void Rigidbody::OnEnable() {

@@ -83,7 +83,7 @@ private:
     int _constraints = None;
     glm::vec3 _velocity{0.0f};  // kept while out of the world
     glm::vec3 _angularVelocity{0.0f};
-    glm::vec3 _force{0.0f};     // continuous force waiting for the next step
+    glm::vec3 _force{0.0f};  // continuous force waiting for the next step
     glm::vec3 _torque{0.0f};
 
     Physics3DWorld* _world = nullptr;

@@ -10,10 +10,12 @@ StandardPurchasingModule& StandardPurchasingModule::Instance() {
     return module;
 }
 
-std::string_view StandardPurchasingModule::StoreName() const { return LocalStore::StoreName; }
+std::string_view StandardPurchasingModule::StoreName() const {
+    return LocalStore::StoreName;
+}
 
-std::unique_ptr<IStore> StandardPurchasingModule::CreateStore(Engine& engine,
-                                                              const LocalStoreSettings& settings) const {
+std::unique_ptr<IStore> StandardPurchasingModule::CreateStore(
+    Engine& engine, const LocalStoreSettings& settings) const {
     return std::make_unique<LocalStore>(engine.Resources(), settings);
 }
 

@@ -18,7 +18,8 @@ class IPurchasingModule {
 public:
     virtual ~IPurchasingModule() = default;
     virtual std::string_view StoreName() const = 0;
-    virtual std::unique_ptr<IStore> CreateStore(Engine& engine, const LocalStoreSettings& settings) const = 0;
+    virtual std::unique_ptr<IStore> CreateStore(Engine& engine,
+                                                const LocalStoreSettings& settings) const = 0;
 };
 
 // The build's own store: desktop and headless builds have no platform shop, so this is the
@@ -27,13 +28,16 @@ class StandardPurchasingModule : public IPurchasingModule {
 public:
     static StandardPurchasingModule& Instance();
     std::string_view StoreName() const override;
-    std::unique_ptr<IStore> CreateStore(Engine& engine, const LocalStoreSettings& settings) const override;
+    std::unique_ptr<IStore> CreateStore(Engine& engine,
+                                        const LocalStoreSettings& settings) const override;
 };
 
 // The products a game wants from the store, built on a purchasing module.
 class ConfigurationBuilder {
 public:
-    static ConfigurationBuilder Instance(IPurchasingModule& module) { return ConfigurationBuilder(module); }
+    static ConfigurationBuilder Instance(IPurchasingModule& module) {
+        return ConfigurationBuilder(module);
+    }
 
     // Adds a product; a second definition of the same identifier replaces the first.
     ConfigurationBuilder& AddProduct(std::string id, ProductType type);

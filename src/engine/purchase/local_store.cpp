@@ -21,7 +21,8 @@ void LocalStore::Purchase(const ProductDefinition& product) {
     _purchases.push_back({product, catalog ? catalog->purchaseSeconds : 0.0f});
 }
 
-void LocalStore::FinishTransaction(const ProductDefinition& /*product*/, std::string_view transactionId) {
+void LocalStore::FinishTransaction(const ProductDefinition& /*product*/,
+                                   std::string_view transactionId) {
     std::erase(_open, transactionId);
 }
 
@@ -60,7 +61,8 @@ void LocalStore::Answer(const std::vector<ProductDefinition>& products) {
         _callback->OnSetupFailed(*_settings.failInitialization);
         return;
     }
-    if (!catalog || (!catalog->initializationFailure.empty() && ParseReason(catalog->initializationFailure, reason))) {
+    if (!catalog || (!catalog->initializationFailure.empty() &&
+                     ParseReason(catalog->initializationFailure, reason))) {
         _callback->OnSetupFailed(reason);
         return;
     }

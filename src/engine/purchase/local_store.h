@@ -33,7 +33,8 @@ public:
     void Initialize(IStoreCallback& callback) override { _callback = &callback; }
     void RetrieveProducts(const std::vector<ProductDefinition>& products) override;
     void Purchase(const ProductDefinition& product) override;
-    void FinishTransaction(const ProductDefinition& product, std::string_view transactionId) override;
+    void FinishTransaction(const ProductDefinition& product,
+                           std::string_view transactionId) override;
     void Tick(float unscaledDeltaTime) override;
 
     // Transactions answered but not finished yet.

@@ -4,15 +4,19 @@ namespace engine {
 
 std::string_view ToString(ProductType type) {
     switch (type) {
-        case ProductType::Consumable: return "Consumable";
-        case ProductType::NonConsumable: return "NonConsumable";
-        case ProductType::Subscription: return "Subscription";
+        case ProductType::Consumable:
+            return "Consumable";
+        case ProductType::NonConsumable:
+            return "NonConsumable";
+        case ProductType::Subscription:
+            return "Subscription";
     }
     return {};
 }
 
 bool ParseProductType(std::string_view text, ProductType& out) {
-    for (ProductType t : {ProductType::Consumable, ProductType::NonConsumable, ProductType::Subscription}) {
+    for (ProductType t :
+         {ProductType::Consumable, ProductType::NonConsumable, ProductType::Subscription}) {
         if (ToString(t) == text) {
             out = t;
             return true;

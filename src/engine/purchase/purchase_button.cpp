@@ -22,7 +22,9 @@ void PurchaseButton::Click() {
         service->InitiatePurchase(_productId);
 }
 
-void PurchaseButton::ReadFields(FieldReader& r) { r.Field("productId", _productId); }
+void PurchaseButton::ReadFields(FieldReader& r) {
+    r.Field("productId", _productId);
+}
 
 void PurchaseButton::Awake() {
     if (Button* button = GetGameObject().GetComponent<Button>()) {

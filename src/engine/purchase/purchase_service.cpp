@@ -13,8 +13,12 @@ public:
     explicit Controller(PurchaseService& service) : _service(service) {}
     const ProductCollection& Products() const override { return _service._products; }
     void InitiatePurchase(Product& product) override { _service.InitiatePurchase(product.Id()); }
-    void InitiatePurchase(std::string_view productId) override { _service.InitiatePurchase(productId); }
-    void ConfirmPendingPurchase(Product& product) override { _service.ConfirmPendingPurchase(product); }
+    void InitiatePurchase(std::string_view productId) override {
+        _service.InitiatePurchase(productId);
+    }
+    void ConfirmPendingPurchase(Product& product) override {
+        _service.ConfirmPendingPurchase(product);
+    }
 
 private:
     PurchaseService& _service;
@@ -45,7 +49,9 @@ PurchaseService::PurchaseService(Engine& engine)
     _failing.reserve(8);
 }
 
-PurchaseService::~PurchaseService() { _shared->DropAll(); }
+PurchaseService::~PurchaseService() {
+    _shared->DropAll();
+}
 
 PurchaseService::ListenerRef PurchaseService::Track(IStoreListener& listener) {
     ListenerRef ref;
@@ -78,7 +84,9 @@ Product* PurchaseService::GetProduct(std::string_view productId) const {
     return _initialized ? _products.WithId(productId) : nullptr;
 }
 
-std::string_view PurchaseService::StoreName() const { return _store ? _store->Name() : std::string_view{}; }
+std::string_view PurchaseService::StoreName() const {
+    return _store ? _store->Name() : std::string_view{};
+}
 
 Product& PurchaseService::ProductFor(std::string_view productId) {
     if (Product* p = _products.WithId(productId)) return *p;
@@ -137,7 +145,8 @@ void PurchaseService::OnProductsRetrieved(const std::vector<StoreProduct>& liste
     }
     if (!any) {
         if (request.listener.Alive())
-            request.listener.listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+            request.listener.listener->OnInitializeFailed(
+                InitializationFailureReason::NoProductsAvailable);
         return;
     }
     _initialized = true;
@@ -156,7 +165,8 @@ void PurchaseService::OnSetupFailed(InitializationFailureReason reason) {
     if (request.listener.Alive()) request.listener.listener->OnInitializeFailed(reason);
 }
 
-void PurchaseService::OnPurchaseSucceeded(std::string_view productId, std::string_view transactionId) {
+void PurchaseService::OnPurchaseSucceeded(std::string_view productId,
+                                          std::string_view transactionId) {
     _purchaseInProgress = false;
     Product& product = ProductFor(productId);
     product._transactionId = std::string(transactionId);
@@ -167,7 +177,8 @@ void PurchaseService::OnPurchaseSucceeded(std::string_view productId, std::strin
     for (size_t i = 0; i < count && i < _listeners.size(); ++i) {
         if (!_listeners[i].Alive()) continue;
         PurchaseEventArgs args{product};
-        pending = _listeners[i].listener->ProcessPurchase(args) == ProcessingResult::Pending || pending;
+        pending =
+            _listeners[i].listener->ProcessPurchase(args) == ProcessingResult::Pending || pending;
     }
     if (pending)
         _awaitingConfirmation.push_back(&product);

@@ -7,15 +7,21 @@
 
 namespace engine {
 
-SharedStoreListener& SharedStoreListener::Instance() { return Purchasing::Service().Shared(); }
+SharedStoreListener& SharedStoreListener::Instance() {
+    return Purchasing::Service().Shared();
+}
 
 Product* SharedStoreListener::GetProduct(std::string_view productId) const {
     return _service.GetProduct(productId);
 }
 
-bool SharedStoreListener::IsInitialized() const { return _service.IsInitialized(); }
+bool SharedStoreListener::IsInitialized() const {
+    return _service.IsInitialized();
+}
 
-void SharedStoreListener::InitiatePurchase(std::string_view productId) { _service.InitiatePurchase(productId); }
+void SharedStoreListener::InitiatePurchase(std::string_view productId) {
+    _service.InitiatePurchase(productId);
+}
 
 void SharedStoreListener::AddButton(PurchaseButton& button) {
     if (button._listener) return;

@@ -22,7 +22,8 @@ public:
     // Answers one RetrieveProducts, in the order they were asked.
     virtual void OnProductsRetrieved(const std::vector<StoreProduct>& products) = 0;
     virtual void OnSetupFailed(InitializationFailureReason reason) = 0;
-    virtual void OnPurchaseSucceeded(std::string_view productId, std::string_view transactionId) = 0;
+    virtual void OnPurchaseSucceeded(std::string_view productId,
+                                     std::string_view transactionId) = 0;
     virtual void OnPurchaseFailed(std::string_view productId, PurchaseFailureReason reason) = 0;
 };
 
@@ -35,7 +36,8 @@ public:
     // Asks which of these products the store sells.
     virtual void RetrieveProducts(const std::vector<ProductDefinition>& products) = 0;
     virtual void Purchase(const ProductDefinition& product) = 0;
-    virtual void FinishTransaction(const ProductDefinition& product, std::string_view transactionId) = 0;
+    virtual void FinishTransaction(const ProductDefinition& product,
+                                   std::string_view transactionId) = 0;
     // Once a frame, with the frame's real duration (purchases take real time, whatever the
     // game's time scale).
     virtual void Tick(float unscaledDeltaTime) = 0;

@@ -17,23 +17,34 @@ bool ParseName(std::string_view text, const E (&all)[N], E& out) {
 
 std::string_view ToString(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-        case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+        case InitializationFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
+        case InitializationFailureReason::AppNotKnown:
+            return "AppNotKnown";
     }
     return {};
 }
 
 std::string_view ToString(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-        case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-        case PurchaseFailureReason::Unknown: return "Unknown";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::SignatureInvalid:
+            return "SignatureInvalid";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
     }
     return {};
 }
@@ -46,8 +57,9 @@ bool ParseReason(std::string_view text, InitializationFailureReason& out) {
 
 bool ParseReason(std::string_view text, PurchaseFailureReason& out) {
     using R = PurchaseFailureReason;
-    const R all[] = {R::PurchasingUnavailable, R::ExistingPurchasePending, R::ProductUnavailable,
-                     R::SignatureInvalid,      R::UserCancelled,           R::PaymentDeclined,
+    const R all[] = {R::PurchasingUnavailable, R::ExistingPurchasePending,
+                     R::ProductUnavailable,    R::SignatureInvalid,
+                     R::UserCancelled,         R::PaymentDeclined,
                      R::DuplicateTransaction,  R::Unknown};
     return ParseName(text, all, out);
 }

@@ -27,7 +27,9 @@ public:
         log.push_back("+" + other.GetGameObject().Name());
         if (destroyOnContact) GetGameObject().GetEngine().Destroy(GetGameObject());
     }
-    void OnContactEnd2D(Collider2D& other) override { log.push_back("-" + other.GetGameObject().Name()); }
+    void OnContactEnd2D(Collider2D& other) override {
+        log.push_back("-" + other.GetGameObject().Name());
+    }
 };
 
 // Flies along world +y by setting its transform every fixed step, as the game's shells do.
@@ -79,13 +81,13 @@ TEST_F(Physics2DTest, RaysFindTheFirstColliderIncludingOneThatHoldsTheirOrigin) 
         {{0, 0.2f}, {0, -1}, 0.1f, "Box", 0.0f},     // starts inside the box
         {{5.5f, 0}, {0, -1}, 0.1f, "Circle", 0.0f},  // starts inside the circle
         {{0, 3}, {0, -1}, 5, "Box", 2.5f},
-        {{-5, 0}, {1, 0}, 20, "Box", 4.0f},          // the nearer of two along the ray
-        {{10, 0}, {-2, 0}, 20, "Circle", 4.0f},      // direction need not be unit length
-        {{0, 3}, {0, -1}, 1, "", 0},                 // too short
-        {{0, 3}, {0, 1}, 3, "", 0},                  // the other way, through the trigger
-        {{0, -2}, {0, -1}, 5, "", 0},                // only an "Ignore Raycast" collider there
-        {{0, 8}, {0, -1}, 0.1f, "", 0},              // inside a trigger
-        {{2, 2}, {0, 0}, 5, "", 0},                  // no direction
+        {{-5, 0}, {1, 0}, 20, "Box", 4.0f},      // the nearer of two along the ray
+        {{10, 0}, {-2, 0}, 20, "Circle", 4.0f},  // direction need not be unit length
+        {{0, 3}, {0, -1}, 1, "", 0},             // too short
+        {{0, 3}, {0, 1}, 3, "", 0},              // the other way, through the trigger
+        {{0, -2}, {0, -1}, 5, "", 0},            // only an "Ignore Raycast" collider there
+        {{0, 8}, {0, -1}, 0.1f, "", 0},          // inside a trigger
+        {{2, 2}, {0, 0}, 5, "", 0},              // no direction
     };
     for (const Case& c : cases) {
         RaycastHit2D hit = Physics2D::Raycast(c.origin, c.dir, c.length);
@@ -99,12 +101,15 @@ TEST_F(Physics2DTest, RaysFindTheFirstColliderIncludingOneThatHoldsTheirOrigin) 
     EXPECT_NEAR(top.point.y, 0.5f, 1e-3f);
     EXPECT_NEAR(top.normal.y, 1.0f, 1e-3f);
     // A mask and the trigger switch open what the default ray passes by.
-    EXPECT_EQ(Physics2D::Raycast({0, -2}, {0, -1}, 5, Layers::Everything).collider->GetGameObject().Name(),
+    EXPECT_EQ(Physics2D::Raycast({0, -2}, {0, -1}, 5, Layers::Everything)
+                  .collider->GetGameObject()
+                  .Name(),
               "Hidden");
     EXPECT_FALSE(Physics2D::Raycast({0, 3}, {0, -1}, 5, Layers::Mask(Layers::UI)));
     EXPECT_EQ(Physics2D::Raycast({0, 8}, {0, -1}, 0.1f, Layers::DefaultRaycastLayers,
                                  QueryTriggers::Collide)
-                  .collider->GetGameObject().Name(),
+                  .collider->GetGameObject()
+                  .Name(),
               "Zone");
 }
 
@@ -131,6 +136,16 @@ TEST_F(Physics2DTest, ColliderUnderAMovedRotatedScaledParentIsHitWhereItIsDrawn)
         const glm::vec3 beside = car.GetTransform().TransformPoint({0, 0.6f, 0});
         ASSERT_EQ(HitName({beside.x, beside.y}, {0, -1}, 0.01f), "") << frame;
     }
+    // Scaling the group down shrinks the collider: a point 0.9 from the centre along the
+    // car's length is inside at scale 2 (half length 1) and outside at scale 1.
+    auto alongLength = [&] {
+        const glm::vec3 c = car.GetTransform().Position();
+        const glm::vec3 axis = car.GetTransform().Right();
+        return glm::vec2(c.x + 0.9f * axis.x, c.y + 0.9f * axis.y);
+    };
+    EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "Car");
+    group.GetTransform().SetLocalScale({1, 1, 1});
+    EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "");
 }
 
 TEST_F(Physics2DTest, MovingBodyTellsBothObjectsOnceWhenItMeetsAndLeavesATransformFollower) {
@@ -238,7 +253,8 @@ TEST_F(Physics2DTest, TemplatesCarryColliderFieldsAndRefuseBadOnes) {
         E().Instantiate(*E().Resources().Load<Template>("Templates/BadLayer"));
         FAIL();
     } catch (const ResourceError& e) {
-        EXPECT_NE(std::string(e.what()).find("BadLayer.json: field 'layer'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("BadLayer.json: field 'layer'"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -35,8 +35,12 @@ public:
 class TriggerLog : public Component {
 public:
     std::vector<std::string> log;
-    void OnTriggerEnter(Collider3D& other) override { log.push_back("+" + other.GetGameObject().Name()); }
-    void OnTriggerExit(Collider3D& other) override { log.push_back("-" + other.GetGameObject().Name()); }
+    void OnTriggerEnter(Collider3D& other) override {
+        log.push_back("+" + other.GetGameObject().Name());
+    }
+    void OnTriggerExit(Collider3D& other) override {
+        log.push_back("-" + other.GetGameObject().Name());
+    }
 };
 
 class Physics3DTest : public ::testing::Test {
@@ -49,7 +53,8 @@ protected:
         return o;
     }
     Engine& E() { return runner.GetEngine(); }
-    GameObject& Ball(const std::string& name, glm::vec3 at, float mass, bool gravity, int constraints = 0) {
+    GameObject& Ball(const std::string& name, glm::vec3 at, float mass, bool gravity,
+                     int constraints = 0) {
         GameObject& go = E().CreateObject(name);
         go.GetTransform().SetPosition(at);
         go.AddComponent<SphereCollider3D>().SetRadius(0.25f);
@@ -184,7 +189,8 @@ TEST_F(Physics3DTest, TriggersTellBothObjectsOnceOnEnterAndOnceOnLeave) {
 }
 
 TEST_F(Physics3DTest, TemplatesCarryBodyAndColliderFields) {
-    GameObject& moon = E().Instantiate(*E().Resources().Load<Template>("Templates/Moon"), {0, 4, 0});
+    GameObject& moon =
+        E().Instantiate(*E().Resources().Load<Template>("Templates/Moon"), {0, 4, 0});
     auto* rb = moon.GetComponent<Rigidbody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->Mass(), 2.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resource_error.h"
 #include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
 #include "engine/purchase/configuration_builder.h"
 #include "engine/purchase/purchase_button.h"
 #include "engine/purchase/purchase_service.h"
@@ -72,7 +73,9 @@ protected:
         });
         return pb;
     }
-    static void ClickOn(PurchaseButton& pb) { pb.GetGameObject().GetComponent<Button>()->OnClick.Invoke(); }
+    static void ClickOn(PurchaseButton& pb) {
+        pb.GetGameObject().GetComponent<Button>()->OnClick.Invoke();
+    }
     platform::HeadlessRunner runner;
 };
 
@@ -91,7 +94,8 @@ TEST_F(PurchaseTest, ProductsAppearOnlyOnceTheStoreHasAnsweredWithTheCataloguePr
         const char* id;
         const char* price;
     };
-    for (const Case c : {Case{"1_dollar", "$1.00"}, Case{"25_dollars", "$25.00"}, Case{"100_dollars", "$100.00"}}) {
+    for (const Case c : {Case{"1_dollar", "$1.00"}, Case{"25_dollars", "$25.00"},
+                         Case{"100_dollars", "$100.00"}}) {
         Product* p = shared.GetProduct(c.id);
         ASSERT_NE(p, nullptr) << c.id;
         EXPECT_EQ(p->Metadata().localizedPriceString, c.price);
@@ -140,11 +144,29 @@ TEST_F(PurchaseTest, PurchasesThatCannotCompleteFailOnceWithTheirReason) {
         Log expected;
     };
     const Case cases[] = {
-        {"before initialisation", false, false, "1_dollar", false,
+        {"before initialisation",
+         false,
+         false,
+         "1_dollar",
+         false,
          {"failed 1_dollar PurchasingUnavailable"}},
-        {"store set to decline", true, true, "1_dollar", false, {"failed 1_dollar PaymentDeclined"}},
-        {"product not configured", true, false, "5_dollars", false, {"failed 5_dollars ProductUnavailable"}},
-        {"second click while buying", true, false, "1_dollar", true,
+        {"store set to decline",
+         true,
+         true,
+         "1_dollar",
+         false,
+         {"failed 1_dollar PaymentDeclined"}},
+        {"product not configured",
+         true,
+         false,
+         "5_dollars",
+         false,
+         {"failed 5_dollars ProductUnavailable"}},
+        {"second click while buying",
+         true,
+         false,
+         "1_dollar",
+         true,
          {"failed 1_dollar ExistingPurchasePending", "complete 1_dollar"}},
     };
     // The cases share one service, in order: the first runs before anything initialised it.
@@ -153,7 +175,8 @@ TEST_F(PurchaseTest, PurchasesThatCannotCompleteFailOnceWithTheirReason) {
         if (c.initialise) Initialize(listener, {"1_dollar"});
         runner.Step(2);
         Service().LocalSettings().failPurchases.reset();
-        if (c.declineAll) Service().LocalSettings().failPurchases = PurchaseFailureReason::PaymentDeclined;
+        if (c.declineAll)
+            Service().LocalSettings().failPurchases = PurchaseFailureReason::PaymentDeclined;
         Log log;
         PurchaseButton& button = MakeButton(c.product, log);
         ClickOn(button);
@@ -174,7 +197,8 @@ TEST_F(PurchaseTest, PurchasesThatCannotCompleteFailOnceWithTheirReason) {
 
 TEST_F(PurchaseTest, InitialisationFailsForAClosedStoreOrUnknownProducts) {
     RecordingListener closed;
-    Service().LocalSettings().failInitialization = InitializationFailureReason::PurchasingUnavailable;
+    Service().LocalSettings().failInitialization =
+        InitializationFailureReason::PurchasingUnavailable;
     Initialize(closed, {"1_dollar"});
     runner.Step(3);
     EXPECT_EQ(closed.log, Log{"initialisation failed PurchasingUnavailable"});
@@ -253,12 +277,39 @@ TEST_F(LocalCatalogueTest, CatalogueFieldsSetCurrencyDelayAndFailures) {
         runner.Step(2);
         FAIL();
     } catch (const ResourceError& e) {
-        EXPECT_NE(std::string(e.what()).find("BadReason.json: field 'purchaseFailure'"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("BadReason.json: field 'purchaseFailure'"),
+                  std::string::npos)
             << e.what();
     }
     Service().Forget(listener);
     Service().Forget(late);
     Service().Forget(bad);
+}
+
+TEST_F(LocalCatalogueTest, PurchaseButtonsFromTemplatesBuyTheirProductOnClick) {
+    RecordingListener listener;
+    Initialize(listener, {"coins"});
+    GameObject& offer = E().Instantiate(*E().Resources().Load<Template>("Templates/Offer"));
+    auto* button = offer.GetComponent<PurchaseButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->ProductId(), "coins");
+    EXPECT_EQ(button->GetProduct(), nullptr);
+    runner.Step(2);
+    ASSERT_NE(button->GetProduct(), nullptr);
+    EXPECT_EQ(button->GetProduct()->Metadata().localizedPriceString, "1,99 €");
+    Log log;
+    button->OnPurchaseComplete.Add([&](Product& p) { log.push_back("complete " + p.Id()); });
+    ClickOn(*button);
+    runner.Step(6);
+    EXPECT_EQ(log, Log{"complete coins"});
+    // A destroyed button is told nothing more.
+    ClickOn(*button);
+    E().Destroy(offer);
+    runner.Step(6);
+    EXPECT_EQ(log, Log{"complete coins"});
+    EXPECT_EQ(SharedStoreListener::Instance().ButtonCount(), 0u);
+    EXPECT_EQ(listener.log.back(), "bought coins");
+    Service().Forget(listener);
 }
 
 TEST_F(LocalCatalogueTest, ProductsAndListenersSurviveSceneLoads) {
