@@ -12,6 +12,7 @@
 #include "engine/modules.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -86,6 +87,25 @@ struct Closer : Component {
         SDL_PushEvent(&quit);
     }
     void OnApplicationQuit() override { *quitHookRan = true; }
+};
+
+// Presses F1 on its first frame and draws a debug disc and box while the debug view is on.
+struct DebugDrawer : Component {
+    int frame = 0;
+    void Update() override {
+        if (++frame != 1) return;
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F1;
+        key.key.keysym.scancode = SDL_SCANCODE_F1;
+        key.key.windowID = 1;
+        SDL_PushEvent(&key);
+    }
+    void OnDrawGizmos() override {
+        Gizmos::SetColor({1, 1, 0, 1});
+        Gizmos::DrawSphere({0, 0, 0}, 0.5f);
+        Gizmos::DrawWireCube({0, 0, 0}, {4, 4, 0});
+    }
 };
 
 class SdlRenderTest : public ::testing::Test {
@@ -262,6 +282,21 @@ TEST_F(SdlRenderTest, ClosingTheWindowRunsTheQuitHooksAndEndsTheRun) {
     EXPECT_EQ(platform::sdl::RunWindowed(*engine, options), 0);
     EXPECT_TRUE(quitHookRan);
     EXPECT_LE(engine->Time().frameCount, 4);
+}
+
+TEST_F(SdlRenderTest, F1ShowsTheDebugShapes) {
+    ASSERT_FALSE(Gizmos::Enabled());
+    BuildScene();
+    engine->CreateObject("Debug").AddComponent<DebugDrawer>();
+    ASSERT_EQ(Run(0.1), 0);
+    const bool wasOn = Gizmos::Enabled();
+    Gizmos::SetEnabled(false);
+    EXPECT_TRUE(wasOn);
+    Picture p(shot);
+    ASSERT_TRUE(p.Loaded());
+    EXPECT_TRUE(Close(p.At(270, 480), {255, 255, 0}));      // the disc at the eye
+    EXPECT_TRUE(Close(p.At(270 - 192, 470), {255, 255, 0}));  // the box's left edge, 2 units out
+    EXPECT_TRUE(Close(p.At(270 - 150, 470), Background));
 }
 
 TEST_F(SdlRenderTest, AScreenshotThatCannotBeWrittenFails) {
