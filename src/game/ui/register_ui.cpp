@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/game.h"
 #include "game/persistence/save_load_service.h"
+#include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/pointers_window.h"
@@ -20,6 +21,8 @@ void RegisterUiTypes(engine::Engine& engine) {
     types.Component<CompleteWindow>("CompleteWindow");
     types.Component<FailWindow>("FailWindow");
     types.Component<PointersWindow>("PointersWindow");
+    types.Component<DonatWindow>("DonatWindow");
+    types.Component<IAPManager>("IAPManager");
 }
 
 }  // namespace game

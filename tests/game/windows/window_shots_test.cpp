@@ -155,6 +155,8 @@ TEST_F(WindowShots, EveryWindowDrawsItsButtonsOverTheWorld) {
          [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::CompleteWindow, true, true, true); }, 1},
         {"fail", [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::FailWindow, true, true, true); },
          1},
+        {"donation",
+         [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::DonatWindow, true, true, true); }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

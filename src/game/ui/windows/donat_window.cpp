@@ -1,0 +1,103 @@
+#include "game/ui/windows/donat_window.h"
+
+#include "engine/assets/field_reader.h"
+#include "engine/core/engine.h"
+#include "engine/purchase/configuration_builder.h"
+#include "engine/purchase/purchase_button.h"
+#include "engine/purchase/purchase_service.h"
+#include "engine/purchase/shared_store_listener.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+
+namespace game {
+
+void DonatWindow::ReadFields(engine::FieldReader& reader) {
+    reader.Field("_purchasePanel", _purchasePanel);
+    reader.Field("_purchaseCompletePanel", _purchaseCompletePanel);
+    reader.Field("_continueButton", _continueButton);
+    reader.Field("_donat1Button", _donat1Button);
+    reader.Field("_donat25Button", _donat25Button);
+    reader.Field("_donat100Button", _donat100Button);
+    reader.Field("_price1", _price1);
+    reader.Field("_price25", _price25);
+    reader.Field("_price100", _price100);
+}
+
+void DonatWindow::Initialize() {
+    WindowBase::Initialize();
+    if (_purchasePanel) _purchasePanel->SetActive(true);
+    if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(false);
+    if (_continueButton) _continueButton->OnClick.Add([this] { Continue(); });
+}
+
+void DonatWindow::Start() {
+    // Owned by the window, so the call goes with it if the scene is left first.
+    engine::Tweens::Delay(PriceSetupDelay, [this] { SetupPrices(); }, true, this);
+}
+
+void DonatWindow::SetupPrices() {
+    engine::PurchaseButton* buttons[] = {_donat1Button, _donat25Button, _donat100Button};
+    engine::Label* prices[] = {_price1, _price25, _price100};
+    engine::Product* products[3] = {};
+    engine::SharedStoreListener& store = engine::SharedStoreListener::Instance();
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i]) products[i] = store.GetProduct(buttons[i]->ProductId());
+    for (engine::PurchaseButton* button : buttons) {
+        if (!button) continue;
+        button->OnPurchaseComplete.Add([this](engine::Product& p) { OnPurchaseComplete(p); });
+        button->OnPurchaseFailed.Add(
+            [this](engine::Product& p, engine::PurchaseFailureReason r) { OnPurchaseFailed(p, r); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!prices[i] || !products[i]) continue;
+        const std::string& price = products[i]->Metadata().localizedPriceString;
+        if (!price.empty()) prices[i]->SetText(price);
+    }
+}
+
+void DonatWindow::OnPurchaseComplete(engine::Product& /*product*/) {
+    if (_purchasePanel) _purchasePanel->SetActive(false);
+    if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(true);
+}
+
+void DonatWindow::OnPurchaseFailed(engine::Product& /*product*/, engine::PurchaseFailureReason /*failureReason*/) {
+    // The offers stay up; the player may try again or go on.
+}
+
+void DonatWindow::Continue() { GetGameObject().GetEngine().Scenes().LoadScene("Game"); }
+
+engine::WeakRef<IAPManager> IAPManager::_instance;
+
+void IAPManager::Awake() {
+    if (!Instance()) SetInstance(this);
+    engine::Engine& engine = GetGameObject().GetEngine();
+    engine.DontDestroyOnLoad(GetTransform().Root().GetGameObject());
+    engine::ConfigurationBuilder builder =
+        engine::ConfigurationBuilder::Instance(engine::StandardPurchasingModule::Instance());
+    builder.AddProduct(Donation1, engine::ProductType::Consumable)
+        .AddProduct(Donation25, engine::ProductType::Consumable)
+        .AddProduct(Donation100, engine::ProductType::Consumable);
+    if (auto* service = engine.GetSystem<engine::PurchaseService>()) service->Initialize(*this, builder);
+}
+
+void IAPManager::OnDestroy() {
+    // The service would skip a dead listener anyway; forgetting it says so plainly.
+    if (auto* service = GetGameObject().GetEngine().GetSystem<engine::PurchaseService>()) service->Forget(*this);
+}
+
+void IAPManager::OnInitialized(engine::IStoreController& storeController, engine::IExtensionProvider& provider) {
+    controller = &storeController;
+    extensions = &provider;
+    if (OnInitialize) OnInitialize();
+}
+
+void IAPManager::OnInitializeFailed(engine::InitializationFailureReason /*reason*/) {}
+
+engine::ProcessingResult IAPManager::ProcessPurchase(const engine::PurchaseEventArgs& /*purchase*/) {
+    return engine::ProcessingResult::Complete;
+}
+
+void IAPManager::OnPurchaseFailed(engine::Product& /*product*/, engine::PurchaseFailureReason /*reason*/) {}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/object.h"
+#include "engine/purchase/store_listener.h"
+#include "game/ui/window_base.h"
+
+namespace engine {
+class Button;
+class FieldReader;
+class GameObject;
+class Label;
+class Product;
+class PurchaseButton;
+}  // namespace engine
+
+namespace game {
+
+// Shown when a level is complete: three optional donations with their store prices, a
+// thank-you panel once one goes through, and a continue button that plays the next level.
+// A donation unlocks nothing.
+class DonatWindow : public WindowBase {
+public:
+    // How long after the window's first frame the prices are shown and the offers listened
+    // to, in real time.
+    static constexpr float PriceSetupDelay = 0.1f;
+
+    void ReadFields(engine::FieldReader& reader);
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::DonatWindow; }
+    // Schedules the price setup.
+    void Start() override;
+
+    void OnPurchaseComplete(engine::Product& product);
+    void OnPurchaseFailed(engine::Product& product, engine::PurchaseFailureReason failureReason);
+    // Loads the game scene: the level was raised when it completed, so this is the next one.
+    void Continue();
+
+    engine::GameObject* PurchasePanel() const { return _purchasePanel; }
+    engine::GameObject* PurchaseCompletePanel() const { return _purchaseCompletePanel; }
+
+private:
+    // Looks the three products up, listens to the offers and shows their prices. A label
+    // whose product the store does not have (yet) keeps the text of the template.
+    void SetupPrices();
+
+    engine::GameObject* _purchasePanel = nullptr;
+    engine::GameObject* _purchaseCompletePanel = nullptr;
+    engine::Button* _continueButton = nullptr;
+    engine::PurchaseButton* _donat1Button = nullptr;
+    engine::PurchaseButton* _donat25Button = nullptr;
+    engine::PurchaseButton* _donat100Button = nullptr;
+    engine::Label* _price1 = nullptr;
+    engine::Label* _price25 = nullptr;
+    engine::Label* _price100 = nullptr;
+};
+
+// The game's store listener: registers the three donation products and initialises the
+// purchase service when it is created. It survives scene loads; the first one made is the
+// Instance, and each later one (from a reloaded scene) initialises the service again.
+class IAPManager : public engine::Component, public engine::IStoreListener {
+public:
+    static constexpr const char* Donation1 = "1_dollar";
+    static constexpr const char* Donation25 = "25_dollars";
+    static constexpr const char* Donation100 = "100_dollars";
+
+    // Run when the purchase service reports it is initialised; nothing in the game sets it.
+    std::function<void()> OnInitialize;
+
+    // The first manager made and still alive, or nullptr.
+    static IAPManager* Instance() { return _instance.Get(); }
+    static void SetInstance(IAPManager* manager) { _instance.Reset(manager); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OnInitialized(engine::IStoreController& controller, engine::IExtensionProvider& extensions) override;
+    void OnInitializeFailed(engine::InitializationFailureReason reason) override;
+    // A donation delivers nothing, so every purchase is done with at once.
+    engine::ProcessingResult ProcessPurchase(const engine::PurchaseEventArgs& purchase) override;
+    void OnPurchaseFailed(engine::Product& product, engine::PurchaseFailureReason reason) override;
+
+    engine::IStoreController* Controller() const { return controller; }
+    engine::IExtensionProvider* Extensions() const { return extensions; }
+
+private:
+    static engine::WeakRef<IAPManager> _instance;
+    engine::IStoreController* controller = nullptr;
+    engine::IExtensionProvider* extensions = nullptr;
+};
+
+}  // namespace game
