@@ -98,6 +98,9 @@ void Cars::OnGameFinished(Hashtable*) {}
 void Cars::CreateNewColumn(bool needIncrease) {
     const int n = EnumTools::GetLength<CarsSchemeType>();
     PlayerData& player = _saveLoadService->PlayerData();
+    // A negative index only comes from a damaged save; it would give an empty column, and with
+    // no car to remove no column would ever follow. The walk starts again instead.
+    if (player.ColumnIndex() < 0) player.SetColumnIndex(0);
     if (player.ColumnIndex() < n && needIncrease) {
         player.SetColumnIndex(player.ColumnIndex() + 1);
         _saveLoadService->SaveAllData();

@@ -15,7 +15,7 @@ using gameplaytest::ProbeLog;
 
 namespace {
 
-LevelOptions Game(int savedLevel = -1, float frameTime = 0.05f) {
+LevelOptions Game(std::optional<int> savedLevel = std::nullopt, float frameTime = 0.05f) {
     LevelOptions o = gameplaytest::RealGame();
     o.level = savedLevel;
     o.frameTime = frameTime;

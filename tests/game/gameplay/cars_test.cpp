@@ -14,7 +14,7 @@ using gameplaytest::LevelRun;
 
 namespace {
 
-LevelOptions Frames(float frameTime, int columnIndex = -1) {
+LevelOptions Frames(float frameTime, std::optional<int> columnIndex = std::nullopt) {
     LevelOptions o;
     o.frameTime = frameTime;
     o.columnIndex = columnIndex;
@@ -86,6 +86,19 @@ TEST(CarsIndexTest, AtElevenTheFirstColumnIsRandomAndTheIndexUnchanged) {
     EXPECT_EQ(cars.CreatedSchemes().size(), 1u);
     EXPECT_FALSE(cars.TempColumn().empty());
     EXPECT_EQ(run.Player().ColumnIndex(), 11);
+}
+
+TEST(CarsIndexTest, ADamagedNegativeIndexStartsTheWalkAgainInsteadOfLeavingTheLevelEmpty) {
+    LevelRun run(Frames(0.05f, -3));
+    Cars& cars = run.Get<Cars>();
+    run.StartGame();
+    ASSERT_EQ(cars.TempColumn().size(), 1u);
+    EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::One);
+    EXPECT_EQ(run.Player().ColumnIndex(), 0);
+    RemoveColumn(cars);
+    run.Runner().StepSeconds(0.55f);
+    EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
+    EXPECT_EQ(run.SavedPlayerData().value("_columnIndex", -1), 1);
 }
 
 struct SchemeCase {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ struct LevelOptions {
     float frameTime = 1.0f / 60.0f;
     int screenWidth = 480;  // with the height, an aspect of 0.5
     int screenHeight = 960;
-    int columnIndex = -1;  // a saved formation index to start from (none: a new player)
-    int level = -1;        // a saved completed-level count to start from
+    std::optional<int> columnIndex;  // a saved formation index to start from (none: a new player)
+    std::optional<int> level;        // a saved completed-level count to start from
     // Changes to the scene file before it loads (the resources are then a copy of the root).
     std::function<void(nlohmann::json& scene)> edit;
 };
@@ -104,8 +105,8 @@ public:
         engine::DataFolder::Set(folder.Path());
         game::SaveManager::Reset();
         ProbeLog().clear();
-        if (_options.columnIndex >= 0 || _options.level >= 0)
-            WritePlayerData(std::max(_options.level, 0), std::max(_options.columnIndex, 0));
+        if (_options.columnIndex || _options.level)
+            WritePlayerData(_options.level.value_or(0), _options.columnIndex.value_or(0));
         game::InstallGame(Engine());
         Engine().Types().Component<ListenerProbe>("ListenerProbe");
         _runner.LoadScene(_options.scene);
