@@ -13,6 +13,7 @@
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
+#include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 
 namespace game {
@@ -27,24 +28,6 @@ constexpr double DonationPause = 1.0;
 glm::vec2 ScreenCentreOf(const engine::Button& button) {
     if (auto* rect = button.GetGameObject().GetComponent<engine::RectTransform>()) return rect->ScreenPosition();
     return {0, 0};
-}
-
-// The window of a type, if the scene has one.
-WindowBase* FindWindow(engine::Engine& engine, WindowType type) {
-    std::vector<WindowBase*> windows;
-    engine.FindObjectsOfType(windows);
-    for (WindowBase* w : windows)
-        if (w->GetWindowType() == type) return w;
-    return nullptr;
-}
-
-// The button of a window whose object has this name.
-engine::Button* FindButton(engine::GameObject& root, std::string_view name) {
-    std::vector<engine::Button*> buttons;
-    root.GetComponentsInChildren(buttons);
-    for (engine::Button* b : buttons)
-        if (b->GetGameObject().Name() == name) return b;
-    return nullptr;
 }
 
 bool FullyOpen(const WindowBase& window) {
@@ -84,12 +67,11 @@ void Autoplay::OnFrameEnd() {
         _engine.RequestQuit();
         return;
     }
-    if (WindowBase* donation = FindWindow(_engine, WindowType::DonatWindow); donation && donation->IsWindowOpened()) {
+    if (auto* donation = _engine.FindObjectOfType<DonatWindow>(); donation && donation->IsWindowOpened()) {
         Lift();
         if (_donationSince < 0) _donationSince = _engine.Time().unscaledTime;
-        if (_engine.Time().unscaledTime - _donationSince >= DonationPause) {
-            if (engine::Button* next = FindButton(donation->GetGameObject(), "Continue")) Tap(*next);
-        }
+        if (_engine.Time().unscaledTime - _donationSince >= DonationPause && donation->ContinueButton())
+            Tap(*donation->ContinueButton());
         return;
     }
     if (auto* start = _engine.FindObjectOfType<TapToPlayWindow>(); start && FullyOpen(*start)) {

@@ -39,6 +39,7 @@ public:
 
     engine::GameObject* PurchasePanel() const { return _purchasePanel; }
     engine::GameObject* PurchaseCompletePanel() const { return _purchaseCompletePanel; }
+    engine::Button* ContinueButton() const { return _continueButton; }
 
 private:
     // Looks the three products up, listens to the offers and shows their prices. A label
