@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
 #include "game/gameplay/level_run.h"
+#include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/pointers_window.h"
@@ -118,6 +119,16 @@ TEST(LevelEndTest, TheCountdownCompletesTheLevelInMemoryAndQuittingThenSavesItRa
     EXPECT_FALSE(core.CanFail);
     EXPECT_EQ(run.Player().Level(), 1);
     EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 0);  // nothing written yet
+    ASSERT_NE(Window<DonatWindow>(run), nullptr);
+    EXPECT_TRUE(Window<DonatWindow>(run)->IsWindowOpened());
+    // The end of the countdown stops none of the mechanics.
+    const glm::vec3 holder = run.Get<CameraMover>().CameraHolder().Position();
+    const glm::vec3 group = run.Get<Cars>().CarsParent()->Position();
+    run.Runner().StepSeconds(1.0f);
+    EXPECT_NE(run.Get<CameraMover>().CameraHolder().Position(), holder);
+    EXPECT_NE(run.Get<Cars>().CarsParent()->Position(), group);
+    EXPECT_NE(run.Get<Attack>().State(), AttackState::None);
+    EXPECT_FALSE(run.Get<Cars>().TempColumn().empty());
     run.Engine().Shutdown();
     EXPECT_EQ(ReadSaved(run).level, 1);
 }

@@ -148,6 +148,23 @@ TEST_F(CarsTest, EveryFormationPlacesItsCarsInOrderAroundItsCentre) {
     EXPECT_TRUE(cars.TempColumn().empty());
 }
 
+TEST_F(CarsTest, OnceThePoolsHundredCarsAreOutFurtherCarsAreMadeOnDemand) {
+    std::set<const Car*> out;
+    for (int column = 0; column < 15; ++column) {
+        cars.CreateCarsByScheme({0.0f, 0.0f}, CarsSchemeType::Seven, nullptr);
+        out.insert(cars.TempColumn().begin(), cars.TempColumn().end());
+    }
+    EXPECT_EQ(out.size(), 105u);
+    for (const Car* car : out) EXPECT_TRUE(car->GetGameObject().ActiveInHierarchy());
+    // Exploded cars are destroyed, not handed back to the pool.
+    std::vector<engine::WeakRef<Car>> exploded(cars.TempColumn().begin(), cars.TempColumn().end());
+    RemoveColumn(cars);
+    run.Runner().Step();
+    for (const auto& car : exploded) EXPECT_FALSE(car);
+    cars.CreateCarsByScheme({0.0f, 0.0f}, CarsSchemeType::Seven, nullptr);
+    EXPECT_EQ(cars.TempColumn().size(), 7u);
+}
+
 TEST_F(CarsTest, RemovalsAnnounceTheRunningTotalAtOnce) {
     std::vector<int32_t> totals;
     run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable* t) {
