@@ -27,7 +27,8 @@ std::string Shortest(T v, int maxDigits, int plainBelowExponent) {
         if (exponent < -4 || exponent >= std::max(digits, plainBelowExponent))
             std::snprintf(buf, sizeof buf, "%.*E", digits - 1, static_cast<double>(v));
         else
-            std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(v));
+            std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent),
+                          static_cast<double>(v));
     }
     std::string s = buf;
     for (char& c : s)

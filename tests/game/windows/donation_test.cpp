@@ -15,7 +15,8 @@ protected:
     // Opens the window as a completed level does, with the store answered already.
     DonatWindow* Open() {
         Play(0.2f);
-        window = static_cast<DonatWindow*>(Ui().OpenWindow(WindowType::DonatWindow, true, true, true));
+        window =
+            static_cast<DonatWindow*>(Ui().OpenWindow(WindowType::DonatWindow, true, true, true));
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -36,10 +37,12 @@ protected:
         return offer->GetGameObject().GetComponent<engine::Button>();
     }
     bool Thanked() {
-        return !window->PurchasePanel()->ActiveSelf() && window->PurchaseCompletePanel()->ActiveSelf();
+        return !window->PurchasePanel()->ActiveSelf() &&
+               window->PurchaseCompletePanel()->ActiveSelf();
     }
     bool Offering() {
-        return window->PurchasePanel()->ActiveSelf() && !window->PurchaseCompletePanel()->ActiveSelf();
+        return window->PurchasePanel()->ActiveSelf() &&
+               !window->PurchaseCompletePanel()->ActiveSelf();
     }
     DonatWindow* window = nullptr;
 };
@@ -101,7 +104,8 @@ TEST_F(Donation, AFailedPurchaseKeepsTheOffersAndContinueStillPlaysOn) {
 }
 
 TEST_F(Donation, WithoutAStoreThePriceLabelsKeepTheirDash) {
-    Store().LocalSettings().failInitialization = engine::InitializationFailureReason::PurchasingUnavailable;
+    Store().LocalSettings().failInitialization =
+        engine::InitializationFailureReason::PurchasingUnavailable;
     Start();
     Open();
     Play(0.5f);

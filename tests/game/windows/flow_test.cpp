@@ -28,7 +28,8 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
     auto* hud = Window<HUDWindow>(WindowType::HUD);
     ASSERT_TRUE(tap && hud && Window(WindowType::Pointer));
     // The start window shrinks into place from 1.7 times its size over the open duration.
-    const float openDuration = E().Resources().Load<UISettings>("Settings/GlobalSettings/UISettings")->OpenDuration();
+    const float openDuration =
+        E().Resources().Load<UISettings>("Settings/GlobalSettings/UISettings")->OpenDuration();
     EXPECT_FLOAT_EQ(tap->GetTransform().LocalScale().x, WindowBase::EndValue);
     Play(openDuration / 2);
     EXPECT_GT(tap->GetTransform().LocalScale().x, 1.0f);
@@ -41,7 +42,9 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
 
     Tap({ButtonNamed(*tap, "Play button")});
     const double played = E().Time().time;
-    const auto left = [&] { return hud->LevelTime() - static_cast<float>(E().Time().time - played); };
+    const auto left = [&] {
+        return hud->LevelTime() - static_cast<float>(E().Time().time - played);
+    };
     EXPECT_TRUE(tap->IsWindowClosed());
     EXPECT_TRUE(hud->IsWindowOpened());
     Play(5.0f);
@@ -93,7 +96,8 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
 }
 
 TEST_F(WindowFlow, AFractionalLevelTimeCountsFromItsWholePartForItsFullLength) {
-    Override(*E().Resources().Load<WorldSettings>("Settings/GlobalSettings/WorldSettings"), R"({"_levelTime": 30.7})");
+    Override(*E().Resources().Load<WorldSettings>("Settings/GlobalSettings/WorldSettings"),
+             R"({"_levelTime": 30.7})");
     StartCounting();
     auto* hud = Window<HUDWindow>(WindowType::HUD);
     EXPECT_EQ(hud->TimerLabel()->Text(), "30.7");
@@ -116,7 +120,7 @@ TEST_F(WindowFlow, TheScoreShowsTheTotalTheEventCarries) {
     const Case cases[] = {
         {{{"DownedPlanesAmount", int32_t{42}}}, "42"},
         {{{"DownedPlanesAmount", int32_t{7}}}, "7"},  // the total, not an increment
-        {{}, ""},                                      // an empty table blanks it
+        {{}, ""},                                     // an empty table blanks it
         {{{"DownedPlanesAmount", int32_t{1500}}}, "1500"},
     };
     for (const Case& c : cases) {

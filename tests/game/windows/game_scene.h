@@ -62,7 +62,9 @@ protected:
     game::UIService& Ui() {
         return static_cast<game::UIService&>(E().SceneContainer()->Resolve<game::IUIService>());
     }
-    game::ISaveLoadService& Saves() { return E().SceneContainer()->Resolve<game::ISaveLoadService>(); }
+    game::ISaveLoadService& Saves() {
+        return E().SceneContainer()->Resolve<game::ISaveLoadService>();
+    }
     template <class W = game::WindowBase>
     W* Window(game::WindowType type) {
         for (game::WindowBase* w : Ui().LoadedWindows())

@@ -85,7 +85,8 @@ TEST_F(Pointers, AnArrowShowsOnTheEdgeTowardsATargetOutOfView) {
 
         PlaceAt(c.target);
         window->FixedUpdate();
-        EXPECT_EQ(element->GetPointerState(), c.offScreen ? PointerState::OffScreen : PointerState::OnTheScreen);
+        EXPECT_EQ(element->GetPointerState(),
+                  c.offScreen ? PointerState::OffScreen : PointerState::OnTheScreen);
         EXPECT_EQ(Shown(), c.offScreen);
         if (!c.offScreen) continue;
         // Shown at once, placed from the next step on.
@@ -102,7 +103,8 @@ TEST_F(Pointers, AnArrowShowsOnTheEdgeTowardsATargetOutOfView) {
         EXPECT_EQ(element->GetPointerState(), PointerState::OnTheScreen);
     }
     // The margin's inner border itself counts as off screen, on every side.
-    for (glm::vec2 edge : {glm::vec2(b, 480), glm::vec2(W - b, 480), glm::vec2(270, b), glm::vec2(270, H - b)})
+    for (glm::vec2 edge :
+         {glm::vec2(b, 480), glm::vec2(W - b, 480), glm::vec2(270, b), glm::vec2(270, H - b)})
         EXPECT_TRUE(window->IsOffScreen({edge, 10})) << edge.x << "," << edge.y;
     EXPECT_FALSE(window->IsOffScreen({b + 0.01f, H - b - 0.01f, 10}));
 }

@@ -18,32 +18,24 @@ struct AmountCase {
 };
 
 const AmountCase AmountCases[] = {
-    {0, "0"},
-    {100, "100"},
-    {999, "999"},
-    {999.96f, "1000"},  // rounded, and still no suffix below a thousand
-    {12.5f, "12.5"},
-    {0.25f, "0.2"},  // halves go to the even neighbour
-    {1000, "1K"},
-    {1234, "1.2K"},
-    {1250, "1.2K"},
-    {2750, "2.8K"},
-    {999960, "1000K"},  // the rounding does not carry into the next suffix
-    {999999, "1000K"},
-    {1000000, "1M"},
-    {15500000, "15.5M"},
-    {1e9f, "1B"},
-    {1.5e12f, "1.5T"},
-    {1e15f, "1000T"},  // the last suffix stays
-    {-5, "-5"},
-    {-1234.56f, "-1234.6"},  // below a thousand: no suffix
+    {0, "0"},          {100, "100"},           {999, "999"},
+    {999.96f, "1000"},                  // rounded, and still no suffix below a thousand
+    {12.5f, "12.5"},   {0.25f, "0.2"},  // halves go to the even neighbour
+    {1000, "1K"},      {1234, "1.2K"},         {1250, "1.2K"},
+    {2750, "2.8K"},    {999960, "1000K"},  // the rounding does not carry into the next suffix
+    {999999, "1000K"}, {1000000, "1M"},        {15500000, "15.5M"},
+    {1e9f, "1B"},      {1.5e12f, "1.5T"},      {1e15f, "1000T"},  // the last suffix stays
+    {-5, "-5"},        {-1234.56f, "-1234.6"},                    // below a thousand: no suffix
 };
 
 void ExpectAmounts() {
-    for (const AmountCase& c : AmountCases) EXPECT_EQ(UITools::FormatAmount(c.digit), c.text) << c.digit;
+    for (const AmountCase& c : AmountCases)
+        EXPECT_EQ(UITools::FormatAmount(c.digit), c.text) << c.digit;
 }
 
-TEST(FormatAmount, ShortensLargeAmountsWithASuffix) { ExpectAmounts(); }
+TEST(FormatAmount, ShortensLargeAmountsWithASuffix) {
+    ExpectAmounts();
+}
 
 // A device set to a language that writes "1,5" still shows "1.5K".
 class DecimalCommaLocale : public ::testing::Test {
@@ -77,6 +69,8 @@ protected:
     storagetest::ScratchFolder scratch;
 };
 
-TEST_F(DecimalCommaLocale, KeepsThePoint) { ExpectAmounts(); }
+TEST_F(DecimalCommaLocale, KeepsThePoint) {
+    ExpectAmounts();
+}
 
 }  // namespace

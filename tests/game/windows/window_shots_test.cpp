@@ -24,6 +24,7 @@
 #include "game/ui/ui_service.h"
 #include "game/ui/window_base.h"
 #include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/pointers_window.h"
 #include "platform/sdl/sdl_app.h"
 
 using namespace game;
@@ -33,7 +34,8 @@ namespace {
 using OpenAction = std::function<WindowBase*(UIService&)>;
 
 // Sets the scene up for the picture on the first frame, then keeps where the shown window's
-// buttons are on the screen (the last frame's placement is the one in the picture).
+// buttons (and shown arrows) are on the screen (the last frame's placement is the one in the
+// picture).
 struct Stage : engine::Component {
     OpenAction open;
     WindowBase* window = nullptr;
@@ -42,7 +44,8 @@ struct Stage : engine::Component {
     void Update() override {
         if (!opened) {
             opened = true;
-            auto& ui = static_cast<UIService&>(GetGameObject().GetEngine().SceneContainer()->Resolve<IUIService>());
+            auto& ui = static_cast<UIService&>(
+                GetGameObject().GetEngine().SceneContainer()->Resolve<IUIService>());
             window = open(ui);
         }
         buttons.clear();
@@ -52,6 +55,10 @@ struct Stage : engine::Component {
         for (engine::Button* b : found)
             if (auto* rt = b->GetGameObject().GetComponent<engine::RectTransform>())
                 buttons.push_back(rt->ScreenPosition());
+        if (auto* pointers = dynamic_cast<PointersWindow*>(window))
+            for (const PointerElement& e : pointers->Pointers())
+                if (e.Pointer()->GetGameObject().ActiveSelf())
+                    buttons.push_back(e.Pointer()->ScreenPosition());
     }
 };
 
@@ -72,7 +79,8 @@ public:
     int Difference(const Picture& other, glm::vec2 at) const {
         const int x = static_cast<int>(at.x), y = _rgba->h - 1 - static_cast<int>(at.y);
         const auto* a = static_cast<const Uint8*>(_rgba->pixels) + y * _rgba->pitch + x * 4;
-        const auto* b = static_cast<const Uint8*>(other._rgba->pixels) + y * other._rgba->pitch + x * 4;
+        const auto* b =
+            static_cast<const Uint8*>(other._rgba->pixels) + y * other._rgba->pitch + x * 4;
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
     }
 
@@ -113,7 +121,8 @@ protected:
         stage.open = std::move(open);
 
         const char* keep = std::getenv("SKYLOCK_SHOTS_DIR");
-        const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : scratch.Path();
+        const std::filesystem::path folder =
+            keep && *keep ? std::filesystem::path(keep) : scratch.Path();
         platform::sdl::WindowOptions options;
         options.screenshotFile = (folder / (name + ".png")).string();
         options.screenshotAt = at;
@@ -133,7 +142,8 @@ protected:
 
 TEST_F(WindowShots, EveryWindowDrawsItsButtonsOverTheWorld) {
     constexpr double At = 0.6;  // after the open animation
-    const Shot world = Take("world", [](UIService& ui) { return CloseAll(ui), nullptr; }, At);
+    const Shot world = Take(
+        "world", [](UIService& ui) { return CloseAll(ui), nullptr; }, At);
     const Picture worldPicture(world.file);
     ASSERT_TRUE(worldPicture.Loaded());
 
@@ -150,13 +160,36 @@ TEST_F(WindowShots, EveryWindowDrawsItsButtonsOverTheWorld) {
              return Find(ui, WindowType::HUD);
          },
          1},
-        {"pause", [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::Pause, true, true, true); }, 3},
+        {"pause",
+         [](UIService& ui) {
+             return CloseAll(ui), ui.OpenWindow(WindowType::Pause, true, true, true);
+         },
+         3},
         {"complete",
-         [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::CompleteWindow, true, true, true); }, 1},
-        {"fail", [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::FailWindow, true, true, true); },
+         [](UIService& ui) {
+             return CloseAll(ui), ui.OpenWindow(WindowType::CompleteWindow, true, true, true);
+         },
+         1},
+        {"fail",
+         [](UIService& ui) {
+             return CloseAll(ui), ui.OpenWindow(WindowType::FailWindow, true, true, true);
+         },
+         1},
+        {"pointer",
+         [](UIService& ui) {
+             ui.CloseWindow(Find(ui, WindowType::TapToPlayWindow), false);
+             // The formation's parent well to the right of the view and a little up.
+             engine::Transform& formation =
+                 engine::Engine::Current().Find("Cars parent")->GetTransform();
+             formation.SetPosition(formation.Position() + glm::vec3(8, 2, 0));
+             return Find(ui, WindowType::Pointer);
+         },
          1},
         {"donation",
-         [](UIService& ui) { return CloseAll(ui), ui.OpenWindow(WindowType::DonatWindow, true, true, true); }, 4},
+         [](UIService& ui) {
+             return CloseAll(ui), ui.OpenWindow(WindowType::DonatWindow, true, true, true);
+         },
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +199,8 @@ TEST_F(WindowShots, EveryWindowDrawsItsButtonsOverTheWorld) {
         ASSERT_EQ(shot.buttons.size(), c.buttons);
         for (glm::vec2 b : shot.buttons) {
             EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x < 540 && b.y < 960) << b.x << "," << b.y;
-            EXPECT_GT(picture.Difference(worldPicture, b), 60) << "nothing drawn at " << b.x << "," << b.y;
+            EXPECT_GT(picture.Difference(worldPicture, b), 60)
+                << "nothing drawn at " << b.x << "," << b.y;
         }
     }
 }

@@ -33,7 +33,8 @@ void DonatWindow::Initialize() {
 
 void DonatWindow::Start() {
     // Owned by the window, so the call goes with it if the scene is left first.
-    engine::Tweens::Delay(PriceSetupDelay, [this] { SetupPrices(); }, true, this);
+    engine::Tweens::Delay(
+        PriceSetupDelay, [this] { SetupPrices(); }, true, this);
 }
 
 void DonatWindow::SetupPrices() {
@@ -46,8 +47,9 @@ void DonatWindow::SetupPrices() {
     for (engine::PurchaseButton* button : buttons) {
         if (!button) continue;
         button->OnPurchaseComplete.Add([this](engine::Product& p) { OnPurchaseComplete(p); });
-        button->OnPurchaseFailed.Add(
-            [this](engine::Product& p, engine::PurchaseFailureReason r) { OnPurchaseFailed(p, r); });
+        button->OnPurchaseFailed.Add([this](engine::Product& p, engine::PurchaseFailureReason r) {
+            OnPurchaseFailed(p, r);
+        });
     }
     for (int i = 0; i < 3; ++i) {
         if (!prices[i] || !products[i]) continue;
@@ -61,11 +63,14 @@ void DonatWindow::OnPurchaseComplete(engine::Product& /*product*/) {
     if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(true);
 }
 
-void DonatWindow::OnPurchaseFailed(engine::Product& /*product*/, engine::PurchaseFailureReason /*failureReason*/) {
+void DonatWindow::OnPurchaseFailed(engine::Product& /*product*/,
+                                   engine::PurchaseFailureReason /*failureReason*/) {
     // The offers stay up; the player may try again or go on.
 }
 
-void DonatWindow::Continue() { GetGameObject().GetEngine().Scenes().LoadScene("Game"); }
+void DonatWindow::Continue() {
+    GetGameObject().GetEngine().Scenes().LoadScene("Game");
+}
 
 engine::WeakRef<IAPManager> IAPManager::_instance;
 
@@ -78,15 +83,18 @@ void IAPManager::Awake() {
     builder.AddProduct(Donation1, engine::ProductType::Consumable)
         .AddProduct(Donation25, engine::ProductType::Consumable)
         .AddProduct(Donation100, engine::ProductType::Consumable);
-    if (auto* service = engine.GetSystem<engine::PurchaseService>()) service->Initialize(*this, builder);
+    if (auto* service = engine.GetSystem<engine::PurchaseService>())
+        service->Initialize(*this, builder);
 }
 
 void IAPManager::OnDestroy() {
     // The service would skip a dead listener anyway; forgetting it says so plainly.
-    if (auto* service = GetGameObject().GetEngine().GetSystem<engine::PurchaseService>()) service->Forget(*this);
+    if (auto* service = GetGameObject().GetEngine().GetSystem<engine::PurchaseService>())
+        service->Forget(*this);
 }
 
-void IAPManager::OnInitialized(engine::IStoreController& storeController, engine::IExtensionProvider& provider) {
+void IAPManager::OnInitialized(engine::IStoreController& storeController,
+                               engine::IExtensionProvider& provider) {
     controller = &storeController;
     extensions = &provider;
     if (OnInitialize) OnInitialize();
@@ -94,10 +102,12 @@ void IAPManager::OnInitialized(engine::IStoreController& storeController, engine
 
 void IAPManager::OnInitializeFailed(engine::InitializationFailureReason /*reason*/) {}
 
-engine::ProcessingResult IAPManager::ProcessPurchase(const engine::PurchaseEventArgs& /*purchase*/) {
+engine::ProcessingResult IAPManager::ProcessPurchase(
+    const engine::PurchaseEventArgs& /*purchase*/) {
     return engine::ProcessingResult::Complete;
 }
 
-void IAPManager::OnPurchaseFailed(engine::Product& /*product*/, engine::PurchaseFailureReason /*reason*/) {}
+void IAPManager::OnPurchaseFailed(engine::Product& /*product*/,
+                                  engine::PurchaseFailureReason /*reason*/) {}
 
 }  // namespace game

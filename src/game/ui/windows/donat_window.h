@@ -76,7 +76,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void OnInitialized(engine::IStoreController& controller, engine::IExtensionProvider& extensions) override;
+    void OnInitialized(engine::IStoreController& controller,
+                       engine::IExtensionProvider& extensions) override;
     void OnInitializeFailed(engine::InitializationFailureReason reason) override;
     // A donation delivers nothing, so every purchase is done with at once.
     engine::ProcessingResult ProcessPurchase(const engine::PurchaseEventArgs& purchase) override;

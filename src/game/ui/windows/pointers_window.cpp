@@ -16,7 +16,8 @@ PointerElement::PointerElement(engine::RectTransform* pointer, PointerState poin
     SetTarget(target);
 }
 
-PointerElement PointerElement::CreateInstance(engine::RectTransform* pointer, PointerState pointerState,
+PointerElement PointerElement::CreateInstance(engine::RectTransform* pointer,
+                                              PointerState pointerState,
                                               engine::Transform* target) {
     return PointerElement(pointer, pointerState, target);
 }
@@ -53,7 +54,8 @@ void PointersWindow::AddPointer(engine::Transform& target) {
     engine::GameObject& arrow = GetGameObject().GetEngine().Instantiate(*_pointerTemplate, parent);
     auto* pointer = arrow.GetComponent<engine::RectTransform>();
     if (!pointer) return;
-    _pointers.push_back(PointerElement::CreateInstance(pointer, PointerState::OnTheScreen, &target));
+    _pointers.push_back(
+        PointerElement::CreateInstance(pointer, PointerState::OnTheScreen, &target));
     Hide(*pointer);
 }
 
@@ -65,9 +67,13 @@ void PointersWindow::RemovePointer(const engine::Transform& target) {
         }
 }
 
-void PointersWindow::Show(engine::RectTransform& pointer) { pointer.GetGameObject().SetActive(true); }
+void PointersWindow::Show(engine::RectTransform& pointer) {
+    pointer.GetGameObject().SetActive(true);
+}
 
-void PointersWindow::Hide(engine::RectTransform& pointer) { pointer.GetGameObject().SetActive(false); }
+void PointersWindow::Hide(engine::RectTransform& pointer) {
+    pointer.GetGameObject().SetActive(false);
+}
 
 void PointersWindow::FixedUpdate() {
     for (PointerElement& element : _pointers) CalculatePointer(element);
@@ -101,7 +107,8 @@ bool PointersWindow::IsOffScreen(const glm::vec3& s) const {
     return s.x <= b || s.y <= b || s.x >= width - b || s.y >= height - b;
 }
 
-glm::vec3 PointersWindow::AttachToScreenBorder(const glm::vec3& s, engine::RectTransform& pointer) const {
+glm::vec3 PointersWindow::AttachToScreenBorder(const glm::vec3& s,
+                                               engine::RectTransform& pointer) const {
     const float b = _borderSize;
     const auto width = static_cast<float>(engine::Screen::Width());
     const auto height = static_cast<float>(engine::Screen::Height());

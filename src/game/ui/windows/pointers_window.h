@@ -22,7 +22,8 @@ enum class PointerState { OnTheScreen = 0, OffScreen = 1 };
 // One tracked target and its arrow on the screen's edge.
 class PointerElement {
 public:
-    PointerElement(engine::RectTransform* pointer, PointerState pointerState, engine::Transform* target);
+    PointerElement(engine::RectTransform* pointer, PointerState pointerState,
+                   engine::Transform* target);
     static PointerElement CreateInstance(engine::RectTransform* pointer, PointerState pointerState,
                                          engine::Transform* target);
 
@@ -66,7 +67,8 @@ public:
     bool IsOffScreen(const glm::vec3& screenPoint) const;
     // Clamps the point into the inner rectangle and turns the arrow towards the edge it is
     // clamped to; a corner ends on the vertical edge's direction.
-    glm::vec3 AttachToScreenBorder(const glm::vec3& screenPoint, engine::RectTransform& pointer) const;
+    glm::vec3 AttachToScreenBorder(const glm::vec3& screenPoint,
+                                   engine::RectTransform& pointer) const;
 
     const std::vector<PointerElement>& Pointers() const { return _pointers; }
     float BorderSize() const { return _borderSize; }
