@@ -118,7 +118,7 @@ std::unique_ptr<Asset> ResourceStore::LoadJson(const fs::path& file) {
     json doc;
     try {
         doc = json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond every range
         throw ResourceError(name + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())

@@ -179,7 +179,7 @@ bool Deserialize(std::string_view text, IRecord& record, const std::string& sour
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond every range
         throw SaveFileError(source + ": not valid JSON (" + e.what() + ")");
     }
     if (!root.is_object()) throw SaveFileError(source + ": does not hold a JSON object");

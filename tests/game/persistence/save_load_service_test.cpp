@@ -264,6 +264,7 @@ TEST(JsonHelper, ListsTravelWrappedInItems) {
     EXPECT_TRUE(JsonHelper::FromJson<float>("").empty());
     EXPECT_THROW(JsonHelper::FromJson<int32_t>(R"({"Items":[1,"x"]})"), SaveFileError);
     EXPECT_THROW(JsonHelper::FromJson<int32_t>(R"({"Items":{}})"), SaveFileError);
+    EXPECT_THROW(JsonHelper::FromJson<float>(R"({"Items":[3e400]})"), SaveFileError);
 }
 
 }  // namespace
