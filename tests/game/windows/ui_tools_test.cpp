@@ -6,6 +6,10 @@
 #include <string>
 
 #include "engine/storage/scratch_folder.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "game/ui/windows/ui_tools.h"
 
 using namespace game;
@@ -48,7 +52,15 @@ protected:
         const std::string command = "localedef -i de_DE -f UTF-8 '" + built + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) >= 0) {
             setenv("LOCPATH", scratch.Path().c_str(), 1);
-            if (Use("de_DE.UTF-8")) return;
+            // The C library keeps its split copy of the locale path for the rest of the process.
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_disable();
+#endif
+            const bool usable = Use("de_DE.UTF-8");
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_enable();
+#endif
+            if (usable) return;
         }
         GTEST_SKIP() << "no locale with a decimal comma on this machine";
     }
