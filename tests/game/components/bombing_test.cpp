@@ -91,7 +91,8 @@ TEST_F(BombingTest, TheBombShrinksAwayThenOnlyTheLatestBuildingBreaksAndIsRemove
     const double start = Now();
 
     StepUntil(run, start, 0.15);  // half way, with the default OutQuad ease
-    EXPECT_NEAR(bomb->GetTransform().LocalScale().x, startScale + (0.5f - startScale) * 0.75f, 0.02f);
+    EXPECT_NEAR(bomb->GetTransform().LocalScale().x, startScale + (0.5f - startScale) * 0.75f,
+                0.02f);
     EXPECT_EQ(run.Engine().Find("Explosion"), nullptr);
     StepUntil(run, start, 0.28);
     ASSERT_TRUE(bomb);
@@ -155,7 +156,9 @@ TEST_F(ProjectileTest, FliesUpAtTheSettingsSpeedThroughOtherCollidersAndStopsAtT
     EXPECT_GT(Speed(), 0.0f);
     for (int step = 1; step <= 5; ++step) {
         run.Runner().StepFrame(run.Engine().Time().fixedDeltaTime);
-        EXPECT_TRUE(Near(shot->GetTransform().Position(), {0.0f, Speed() * 0.02f * step, 0.0f}, 1e-4f)) << step;
+        EXPECT_TRUE(
+            Near(shot->GetTransform().Position(), {0.0f, Speed() * 0.02f * step, 0.0f}, 1e-4f))
+            << step;
     }
     float lastY = 0.0f;
     bool passedWall = false;

@@ -26,7 +26,8 @@ public:
     static constexpr glm::vec3 PlanetAt{1.0f, 2.0f, 0.0f};
 
     World() { planet.GetTransform().SetPosition(PlanetAt); }
-    GravityBody& Body(const glm::vec3& at, float mass, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+    GravityBody& Body(const glm::vec3& at, float mass,
+                      const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
         engine::GameObject& o = run.Engine().CreateObject("Body");
         o.GetTransform().SetPosition(at);
         o.GetTransform().SetRotation(rotation);
@@ -36,7 +37,9 @@ public:
         body.Construct(attractor);
         return body;
     }
-    static engine::Rigidbody& Rb(GravityBody& b) { return *b.GetGameObject().GetComponent<engine::Rigidbody>(); }
+    static engine::Rigidbody& Rb(GravityBody& b) {
+        return *b.GetGameObject().GetComponent<engine::Rigidbody>();
+    }
     // Runs frames of exactly one fixed step each; returns the steps run.
     int FixedSteps(int n) {
         int steps = 0;
@@ -67,7 +70,8 @@ TEST(GravityTest, EachBodyAcceleratesByTheForceOverItsMassTowardTheAttractorAndS
         {"mass 4 at 5 below", {0, -5, 0}, 4.0f, {0, 2.45f, 0}},
         {"mass 0.5 at 4 in front, off the plane", {0, 0, -4}, 0.5f, {0, 0, 19.6f}},
     };
-    const glm::quat tilted = glm::angleAxis(glm::radians(70.0f), glm::normalize(glm::vec3(1, 0, 1)));
+    const glm::quat tilted =
+        glm::angleAxis(glm::radians(70.0f), glm::normalize(glm::vec3(1, 0, 1)));
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
@@ -171,8 +175,10 @@ TEST(GravityTest, AnObserverRelaysItsTriggerToItsOwnerAndDropsEventsWithoutOne) 
     observer.Setup(&first);
     pass();
     ASSERT_EQ(first.events.size(), 2u);
-    EXPECT_EQ(first.events[0], std::make_pair(std::string("enter"), static_cast<engine::Collider3D*>(&sphere)));
-    EXPECT_EQ(first.events[1], std::make_pair(std::string("exit"), static_cast<engine::Collider3D*>(&sphere)));
+    EXPECT_EQ(first.events[0],
+              std::make_pair(std::string("enter"), static_cast<engine::Collider3D*>(&sphere)));
+    EXPECT_EQ(first.events[1],
+              std::make_pair(std::string("exit"), static_cast<engine::Collider3D*>(&sphere)));
     observer.Setup(&second);  // a later owner replaces the first
     pass();
     EXPECT_EQ(first.events.size(), 2u);

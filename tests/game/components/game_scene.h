@@ -1,0 +1,41 @@
+#pragma once
+
+// The real game scene for the suites of the sounds and the first-play hint.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform.h"
+#include "game/gameplay/level_run.h"
+#include "game/ui/windows/flow_windows.h"
+
+namespace componentstest {
+
+inline gameplaytest::LevelOptions Game(int savedLevel = -1) {
+    gameplaytest::LevelOptions o = gameplaytest::RealGame();
+    o.level = savedLevel;
+    o.frameTime = 0.02f;
+    return o;
+}
+
+// A finger tap on the middle of an element, through the input system.
+inline void Tap(gameplaytest::LevelRun& run, const engine::Component& element) {
+    auto* rect = element.GetGameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    glm::vec2 corners[4];
+    rect->ScreenCorners(corners);
+    const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
+    run.Input().QueuePointerDown(0, middle);
+    run.Runner().Step();
+    run.Input().QueuePointerUp(0, middle);
+    run.Runner().Step();
+}
+
+// Taps play on the start window once it is up.
+inline void TapPlay(gameplaytest::LevelRun& run) {
+    run.Runner().StepSeconds(0.6f);
+    auto* window = run.Engine().FindAnyOfType<game::TapToPlayWindow>();
+    ASSERT_NE(window, nullptr);
+    Tap(run, *window->PlayButton());
+}
+
+}  // namespace componentstest
