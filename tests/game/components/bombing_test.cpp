@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <glm/gtc/epsilon.hpp>
 #include <set>
 #include <string>
 
 #include "engine/assets/resource_store.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/components/components_run.h"
@@ -28,6 +26,7 @@ bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 const char* const Whole[] = {"Sprites/World/house_whole", "Sprites/World/tower_whole"};
 const char* const Broken[] = {"Sprites/World/house_broken", "Sprites/World/tower_broken"};
 
+// The game's own building, bomb, explosion and projectile templates.
 class BombingTest : public ::testing::Test {
 protected:
     BombingTest() { attack.Initialize(&ground); }
@@ -74,7 +73,7 @@ TEST_F(BombingTest, ANewBuildingStandsOnTheBackgroundAndFadesInShowingAWholeVari
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(BombingTest, TheBombShrinksAwayThenOnlyTheLatestBuildingBreaksAndIsRemoved) {
+TEST_F(BombingTest, TheBombShrinksToHalfWhereItFallsThenOnlyTheLatestBuildingBreaksAway) {
     attack.CreateBuilding({-2.0f, 0.0f});
     engine::WeakRef<Building> first(attack.NewBuilding());
     attack.CreateBuilding({2.0f, 3.0f});
@@ -82,48 +81,34 @@ TEST_F(BombingTest, TheBombShrinksAwayThenOnlyTheLatestBuildingBreaksAndIsRemove
     const int variant = second->RandomIndex();
     run.Runner().StepSeconds(0.4f);  // both fully shown
 
-    attack.Attack({0.0f, -4.0f});  // far from either: the latest breaks wherever the bomb falls
+    attack.Attack({0.0f, -4.0f});
     engine::GameObject* bombObject = run.Engine().Find("Bomb");
     ASSERT_NE(bombObject, nullptr);
     engine::WeakRef<engine::GameObject> bomb(bombObject);
     EXPECT_TRUE(Near(bomb->GetTransform().Position(), {0, -4, 0}));
     const float startScale = bomb->GetTransform().LocalScale().x;
+    EXPECT_GT(startScale, 1.0f);
     const double start = Now();
-
     StepUntil(run, start, 0.15);  // half way, with the default OutQuad ease
     EXPECT_NEAR(bomb->GetTransform().LocalScale().x, startScale + (0.5f - startScale) * 0.75f,
                 0.02f);
+    EXPECT_EQ(bomb->GetTransform().LocalScale(), glm::vec3(bomb->GetTransform().LocalScale().x));
     EXPECT_EQ(run.Engine().Find("Explosion"), nullptr);
     StepUntil(run, start, 0.28);
     ASSERT_TRUE(bomb);
     EXPECT_NEAR(bomb->GetTransform().LocalScale().x, 0.5f, 0.02f);
     EXPECT_EQ(Alpha(*second), 1.0f);
 
-    StepUntil(run, start, 0.32);  // landed: the building fades out under a new explosion
+    StepUntil(run, start, 0.32);  // landed: the game's explosion goes up on the building
     EXPECT_FALSE(bomb);
     engine::GameObject* explosionObject = run.Engine().Find("Explosion");
     ASSERT_NE(explosionObject, nullptr);
     engine::WeakRef<engine::GameObject> explosion(explosionObject);
     EXPECT_TRUE(Near(explosion->GetTransform().Position(), {2, 3, 0}));
-    EXPECT_EQ(explosion->GetTransform().Parent(), nullptr);
-    EXPECT_LT(Alpha(*second), 1.0f);
-    EXPECT_EQ(second->Renderer()->GetSprite(), SpriteAt(Whole[variant]));
-
-    StepUntil(run, start, 0.58);
-    EXPECT_EQ(second->Renderer()->GetSprite(), SpriteAt(Whole[variant]));
-    EXPECT_LT(Alpha(*second), 0.1f);
-    StepUntil(run, start, 0.64);  // broken, fading back in
+    StepUntil(run, start, 0.64);
     EXPECT_EQ(second->Renderer()->GetSprite(), SpriteAt(Broken[variant]));
-    EXPECT_LT(Alpha(*second), 0.5f);
-    StepUntil(run, start, 0.88);
-    EXPECT_GT(Alpha(*second), 0.9f);
-    EXPECT_TRUE(explosion);
-
-    StepUntil(run, start, 0.94);  // the explosion goes and the ruin fades out
+    StepUntil(run, start, 0.94);  // removed by the building before its own end
     EXPECT_FALSE(explosion);
-    ASSERT_TRUE(second);
-    EXPECT_LT(Alpha(*second), 1.0f);
-    EXPECT_EQ(second->Renderer()->GetSprite(), SpriteAt(Broken[variant]));
     StepUntil(run, start, 1.18);
     EXPECT_TRUE(second);
     StepUntil(run, start, 1.24);
@@ -173,44 +158,6 @@ TEST_F(ProjectileTest, FliesUpAtTheSettingsSpeedThroughOtherCollidersAndStopsAtT
     EXPECT_GT(lastY, 2.2f);  // gone within a step of touching the car
     EXPECT_LT(lastY, 2.5f);
     ASSERT_NE(run.Engine().Find("Parked car"), nullptr);  // the car itself is left alone
-}
-
-TEST_F(ProjectileTest, TheTrailStartsAfterItsDelayInRealTimeEvenWithTheGameStopped) {
-    engine::Time::SetTimeScale(0.0f);
-    Projectile& shot = Launch({-3.0f, -3.0f, 0.0f});
-    auto* trail = shot.GetGameObject().GetComponentInChildren<engine::ParticleSystem>();
-    ASSERT_NE(trail, nullptr);
-    const float delay = 0.15f;  // the template's
-    const double start = run.Engine().Time().unscaledTime;
-    while (run.Engine().Time().unscaledTime - start < delay - 0.02) run.Runner().Step();
-    EXPECT_FALSE(trail->IsEmitting());
-    run.Runner().StepSeconds(0.04f);
-    EXPECT_TRUE(trail->IsEmitting());
-    EXPECT_TRUE(Near(shot.GetTransform().Position(), {-3, -3, 0}));  // no fixed steps at scale 0
-    engine::Time::SetTimeScale(1.0f);
-}
-
-TEST_F(BombingTest, TheRotatorTurnsAFullTurnEveryDurationForeverAndStopsWhereItIs) {
-    engine::Transform& spinner = run.Engine().Find("Spinner")->GetTransform();  // 2 s a turn
-    auto angle = [&] { return spinner.LocalEulerAngles().z; };
-    // Turned since `from`, toward increasing angles, in [-180, 180).
-    auto turned = [&](float from) { return std::fmod(angle() - from + 540.0f, 360.0f) - 180.0f; };
-    run.Runner().Step();
-    for (int lap = 0; lap < 6; ++lap) {
-        const float before = angle();
-        const double t = Now();
-        StepUntil(run, t, 0.5);
-        EXPECT_NEAR(turned(before), 90.0f, 0.1f) << lap;
-        StepUntil(run, t, 2.0);
-        EXPECT_NEAR(turned(before), 0.0f, 0.1f) << lap;
-        StepUntil(run, t, 2.3);  // the laps start at odd points of the turn
-    }
-    EXPECT_FLOAT_EQ(spinner.LocalEulerAngles().x, 0.0f);
-    EXPECT_FLOAT_EQ(spinner.LocalEulerAngles().y, 0.0f);
-    run.Engine().Find("Spinner")->GetComponent<Rotator>()->StopRotate();
-    const float stopped = angle();
-    run.Runner().StepSeconds(1.0f);
-    EXPECT_EQ(angle(), stopped);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/render/sprite_renderer.h"
 #include "game/components/game_scene.h"
 #include "game/gameplay/tutorial.h"
@@ -11,13 +13,13 @@ namespace {
 
 struct HintCase {
     const char* name;
-    int savedLevel;  // -1: a new player with no save
+    std::optional<int> savedLevel;  // none: a new player with no save
     bool shows;
 };
 
 TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelFromPlayUntilTheFirstDrag) {
     const HintCase cases[] = {
-        {"a new player", -1, true},
+        {"a new player", std::nullopt, true},
         {"a player whose first level is still to finish", 0, true},
         {"a player past the first level", 1, false},
     };

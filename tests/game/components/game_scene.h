@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/level_run.h"
 #include "game/ui/windows/flow_windows.h"
 
 namespace componentstest {
 
-inline gameplaytest::LevelOptions Game(int savedLevel = -1) {
+// With a saved completed-level count, or none for a new player.
+inline gameplaytest::LevelOptions Game(std::optional<int> savedLevel = std::nullopt) {
     gameplaytest::LevelOptions o = gameplaytest::RealGame();
     o.level = savedLevel;
     o.frameTime = 0.02f;
