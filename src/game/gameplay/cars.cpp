@@ -108,6 +108,10 @@ void Cars::CreateNewColumn(bool needIncrease) {
     const glm::vec2 at = _randomService->GetValue(_carsMover->CarsBorders());
     const int k = _saveLoadService->PlayerData().ColumnIndex();
     const CarsSchemeType scheme = k < n ? static_cast<CarsSchemeType>(k) : EnumTools::GetRandom<CarsSchemeType>();
+    // The group parent stands where the new formation is centred (the column before it is
+    // gone), so that what follows the group — the off-screen arrow, the heading — follows the
+    // formation itself.
+    _carsParent->SetPosition({at.x, at.y, 0.0f});
     CreateCarsByScheme(at, scheme, nullptr);
     _carsMover->CarsRotationHandler();
 }
