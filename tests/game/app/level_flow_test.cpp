@@ -2,7 +2,9 @@
 
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/gameplay/level_run.h"
+#include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
@@ -59,6 +61,39 @@ TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints
     run.Runner().StepSeconds(0.5f);
     EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
     EXPECT_EQ(cars.TempColumn().size(), 2u);
+}
+
+struct HintCase {
+    int level;
+    bool shown;
+};
+
+// A new player's first level shows the hint hand from the tap on play until the first drag.
+TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelOnlyAndTheFirstDragSendsItAway) {
+    for (const HintCase c : {HintCase{0, true}, HintCase{1, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        gameplaytest::LevelOptions o = gameplaytest::RealGame();
+        o.level = c.level;
+        LevelRun run(o);
+        Tutorial& hint = run.Get<Tutorial>();
+        run.Runner().StepSeconds(0.5f);
+        ASSERT_NE(hint.Renderer(), nullptr);
+        EXPECT_FLOAT_EQ(hint.Renderer()->GetColor().a, 0.0f);
+        Tap(run, *run.Get<TapToPlayWindow>().PlayButton());
+        EXPECT_EQ(hint.IsActive, c.shown);
+        EXPECT_FLOAT_EQ(hint.Renderer()->GetColor().a, c.shown ? 1.0f : 0.0f);
+        run.Runner().StepSeconds(1.0f);
+        if (c.shown) {
+            EXPECT_NEAR(hint.Pointer()->Position().y, -3.1f, 1e-4f);
+        }
+        run.Input().QueuePointerDown(0, {270.0f, 300.0f});
+        run.Input().QueuePointerMove(0, {280.0f, 300.0f});
+        run.Runner().Step();
+        run.Input().QueuePointerUp(0, {280.0f, 300.0f});
+        run.Runner().StepSeconds(0.6f);
+        EXPECT_FALSE(hint.IsActive);
+        EXPECT_FLOAT_EQ(hint.Renderer()->GetColor().a, 0.0f);
+    }
 }
 
 }  // namespace
