@@ -1,5 +1,7 @@
 #include "game/gameplay/car.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
@@ -39,6 +41,16 @@ void Car::GetDamage() {
             Explode();
         });
     });
+}
+
+bool Car::IsTurningTo(float angle) const {
+    // Headings measured on successive steps of a straight move differ by rounding only.
+    return _turn.IsActive() && std::abs(_turnAngle - angle) < 0.01f;
+}
+
+void Car::SetTurn(engine::Tween turn, float angle) {
+    _turn = turn;
+    _turnAngle = angle;
 }
 
 void Car::Explode() {

@@ -5,6 +5,7 @@
 #include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/tween/tween.h"
 #include "game/services/state_manager.h"
 #include "game/settings/value_types.h"
 #include "game/util/enum_tools.h"
@@ -40,6 +41,15 @@ public:
     engine::SpriteRenderer* LightsRenderer() const { return _lightsRenderer; }
     bool IsKilled() const { return _isKilled; }
 
+    // The group's turn of this car, kept so that a turn toward the same heading goes on rather
+    // than starting again on every fixed step (a tween first moves on the frame after the one
+    // that made it, so a turn restarted on every step would never move).
+    bool IsTurningTo(float angle) const;
+    void SetTurn(engine::Tween turn, float angle);
+    // The group's fade-out of the track, kept for the same reason.
+    bool IsTrackFadingOut() const { return _trackFadeOut.IsActive(); }
+    void SetTrackFadeOut(engine::Tween fade) { _trackFadeOut = fade; }
+
     const CarSettings* carSettings = nullptr;
 
 private:
@@ -54,6 +64,9 @@ private:
     MinMaxFloat _yBorders;
     Cars* _cars = nullptr;
     bool _isKilled = false;
+    engine::Tween _turn;
+    float _turnAngle = 0.0f;
+    engine::Tween _trackFadeOut;
 };
 
 }  // namespace game

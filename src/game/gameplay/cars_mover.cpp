@@ -79,17 +79,22 @@ void CarsMover::CarsRotationHandler() {
     const float angle = HeadingAngle({p.x, p.y}, _targetPosition);
     for (Car* car : _cars->TempColumn()) {
         engine::SpriteRenderer* track = car->TrackRenderer();
-        if (track) {
+        // Every step fades the track out again, ending a fade-in; one already fading out goes
+        // on, or it would be made anew on every step and never move.
+        if (track && !car->IsTrackFadingOut()) {
             engine::Tweens::KillAll(*track);
-            engine::Tweens::Fade(*track, 0.0f, 0.05f);
+            car->SetTrackFadeOut(engine::Tweens::Fade(*track, 0.0f, 0.05f));
         }
-        // Earlier turns head for the same angle and the newest writes last; dropping them
-        // changes nothing on the screen and keeps large formations cheap.
+        // A turn toward this heading goes on; a new heading starts a new turn from where the
+        // car faces now.
+        if (car->IsTurningTo(angle)) continue;
         engine::Tweens::KillAll(car->GetTransform());
-        engine::Tweens::Rotate(car->GetTransform(), {0.0f, 0.0f, angle}, 0.3f, engine::RotateMode::Shortest)
-            .OnComplete([track] {
-                if (track) engine::Tweens::Fade(*track, 1.0f, 0.2f);
-            });
+        engine::Tween turn =
+            engine::Tweens::Rotate(car->GetTransform(), {0.0f, 0.0f, angle}, 0.3f, engine::RotateMode::Shortest)
+                .OnComplete([track] {
+                    if (track) engine::Tweens::Fade(*track, 1.0f, 0.2f);
+                });
+        car->SetTurn(turn, angle);
     }
 }
 

@@ -159,4 +159,29 @@ TEST(LevelEndTest, AReloadSavesOnceOnTheWayOutAndTheNextSceneReadsTheRaisedLevel
     EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 15);
 }
 
+// Whatever the old scene left running when it is reloaded (a car's fades, the pause before the
+// next column, a lock in progress) dies with it.
+TEST(LevelEndTest, AReloadMidFadeOrWithAColumnPendingLeavesNothingOfTheOldSceneRunning) {
+    LevelRun run(Game());
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    Cars* cars = &run.Get<Cars>();
+    cars->TempColumn()[0]->GetDamage();
+    run.Runner().StepSeconds(0.2f);
+    CommonTools::RestartScene();  // mid-fade
+    run.Runner().StepSeconds(1.0f);
+    cars = &run.Get<Cars>();
+    EXPECT_TRUE(cars->TempColumn().empty());  // the new level waits for its tap
+    EXPECT_EQ(ActiveCars(run), 0);
+
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    cars->TempColumn()[0]->GetDamage();
+    run.Runner().StepSeconds(0.65f);
+    ASSERT_TRUE(cars->TempColumn().empty());
+    CommonTools::RestartScene();  // with the next column pending
+    run.Runner().StepSeconds(1.0f);
+    EXPECT_TRUE(run.Get<Cars>().TempColumn().empty());
+    EXPECT_EQ(ActiveCars(run), 0);
+    EXPECT_EQ(run.Get<Cars>().CreatedSchemes().size(), 0u);
+}
+
 }  // namespace

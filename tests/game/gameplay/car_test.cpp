@@ -54,6 +54,30 @@ TEST(GroupTurnTest, EveryCarFacesTheHeadingFromTheGroupParentToItsTarget) {
     }
 }
 
+class MovingGroupTurnTest : public ::testing::TestWithParam<float> {};
+
+// While the group moves, every fixed step starts the turn again: whatever the frame rate, the
+// cars face the heading within the turn's 0.3 s, and their tracks stay faded out.
+TEST_P(MovingGroupTurnTest, CarsFaceTheHeadingWithinATurnWhileTheGroupMoves) {
+    LevelRun run(Frames(GetParam()));
+    Cars& cars = run.Get<Cars>();
+    CarsMover& mover = run.Get<CarsMover>();
+    run.Get<CameraMover>().CameraHolder().SetPosition({30.0f, 0.0f, 0.0f});  // a long way to go
+    run.StartGame();
+    run.Get<CameraMover>().CanMove = false;
+    ASSERT_EQ(cars.TempColumn().size(), 1u);
+    run.Runner().StepSeconds(0.5f);
+    const glm::vec3 p = cars.CarsParent()->Position();
+    ASSERT_GT(mover.TargetPosition().x, 20.0f);
+    const float heading = CarsMover::HeadingAngle({p.x, p.y}, mover.TargetPosition());
+    for (const Car* car : cars.TempColumn()) {
+        EXPECT_NEAR(Heading(car), heading, 0.5f);
+        EXPECT_LT(car->TrackRenderer()->GetColor().a, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, MovingGroupTurnTest, ::testing::Values(0.05f, 1.0f / 60.0f, 1.0f / 120.0f));
+
 TEST(GroupMoveTest, OnArrivalTheBoxIsPlacedAroundTheCameraAndTheNewTargetLiesInIt) {
     LevelRun run(Frames(0.05f));
     CarsMover& mover = run.Get<CarsMover>();

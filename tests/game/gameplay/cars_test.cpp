@@ -57,6 +57,16 @@ TEST_F(CarsTest, ANewPlayerMeetsOneAtTheOriginThenTwoVerticalWithTheIndexSaved) 
     run.Runner().StepSeconds(0.55f);  // the pause before the next column
     ASSERT_EQ(cars.TempColumn().size(), 2u);
     EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
+    // Centred in the group's box of the moment, and already turning with the group.
+    const glm::vec2 centre = (At(cars.TempColumn()[0]) + At(cars.TempColumn()[1])) * 0.5f;
+    const Borders& box = run.Get<CarsMover>().CarsBorders();
+    EXPECT_GT(box.XBorder().MaxValue - box.XBorder().MinValue, 0.0f);
+    EXPECT_GE(centre.x, box.XBorder().MinValue - 1e-4f);
+    EXPECT_LE(centre.x, box.XBorder().MaxValue + 1e-4f);
+    EXPECT_GE(centre.y, box.YBorder().MinValue - 1e-4f);
+    EXPECT_LE(centre.y, box.YBorder().MaxValue + 1e-4f);
+    run.Runner().Step();
+    EXPECT_LT(cars.TempColumn()[0]->TrackRenderer()->GetColor().a, 1.0f);
     EXPECT_EQ(run.Player().ColumnIndex(), 1);
     EXPECT_EQ(run.SavedPlayerData().value("_columnIndex", -1), 1);  // written at once
 }
