@@ -61,6 +61,8 @@ TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints
     run.Runner().StepSeconds(0.5f);
     EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
     EXPECT_EQ(cars.TempColumn().size(), 2u);
+    run.Runner().StepSeconds(0.6f);  // the burst clears itself away
+    EXPECT_EQ(run.Engine().Find("Explosion"), nullptr);
 }
 
 struct HintCase {
