@@ -67,6 +67,10 @@ TEST(LanesTest, FourLanesEachHandedOutOnceThenAClearRefusal) {
         // A lane given back is the only one handed out next.
         const_cast<Line&>(lines.AllLines()[2]).IsEmpty = true;
         EXPECT_FLOAT_EQ(lines.GetRandomAvailableLine().Position, c.positions[2]);
+        lines.CreateLines();  // four more, free
+        ASSERT_EQ(lines.AllLines().size(), 8u);
+        EXPECT_FLOAT_EQ(lines.AllLines()[7].Position, c.positions[3]);
+        EXPECT_TRUE(lines.HaveAvailableLine());
     }
 }
 
