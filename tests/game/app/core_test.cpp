@@ -106,6 +106,8 @@ TEST(LevelEndTest, QuittingMidLevelSavesTheLevelAsItWasWithTheQuitTimeAndNone) {
     const Saved saved = ReadSaved(run);
     EXPECT_EQ(saved.level, 3);
     EXPECT_TRUE(saved.quitTimeStored);
+    EXPECT_GE(CommonTools::GetQuitedGameSeconds(), 0.0);  // now, to the second
+    EXPECT_LT(CommonTools::GetQuitedGameSeconds(), 5.0);
     EXPECT_EQ(saved.searchedCard, "None");
 }
 
