@@ -31,7 +31,8 @@ void GravityBody::Init() {
 }
 
 void GravityBody::FixedUpdate() {
-    if (_shouldAttract && _planetGravity && _rb) _planetGravity->Attract(*_rb);
+    if (!_shouldAttract || !_rb) return;
+    if (GravityAttractor* attractor = _planetGravity.Get()) attractor->Attract(*_rb);
 }
 
 }  // namespace game

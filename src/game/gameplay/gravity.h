@@ -2,11 +2,12 @@
 
 #include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Collider3D;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -27,7 +28,7 @@ private:
 // while attraction is on.
 class GravityBody : public engine::Component {
 public:
-    void Construct(GravityAttractor& gravityAttractor) { _planetGravity = &gravityAttractor; }
+    void Construct(GravityAttractor& gravityAttractor) { _planetGravity.Reset(&gravityAttractor); }
     void Awake() override;
     void Init();
     void FixedUpdate() override;
@@ -35,7 +36,8 @@ public:
     bool IsAttractActive() const { return _shouldAttract; }
 
 private:
-    GravityAttractor* _planetGravity = nullptr;
+    // The scene may destroy its planet before its bodies: they then drift on unpulled.
+    engine::WeakRef<GravityAttractor> _planetGravity;
     engine::Rigidbody* _rb = nullptr;
     bool _shouldAttract = true;
 };

@@ -22,7 +22,8 @@ void Building::Initialize(RandomService& randomService) {
     _randomService = &randomService;
     _spriteRenderer = GetGameObject().GetComponent<engine::SpriteRenderer>();
     _randomIndex = _randomService->GetValue(0, static_cast<int>(_buildingSprites.size()));
-    if (!_buildingSprites.empty()) _spriteRenderer->SetSprite(_buildingSprites[_randomIndex].WholeBuilding());
+    if (!_buildingSprites.empty())
+        _spriteRenderer->SetSprite(_buildingSprites[_randomIndex].WholeBuilding());
 }
 
 void Building::Appear() {
@@ -33,9 +34,11 @@ void Building::Appear() {
 void Building::Brake() {
     engine::Engine& engine = GetGameObject().GetEngine();
     engine::WeakRef<engine::GameObject> explosion;
-    if (_explosionTemplate) explosion.Reset(&engine.Instantiate(*_explosionTemplate, GetTransform().Position()));
+    if (_explosionTemplate)
+        explosion.Reset(&engine.Instantiate(*_explosionTemplate, GetTransform().Position()));
     Tweens::Fade(*_spriteRenderer, 0.0f, Duration).OnComplete([this, explosion] {
-        if (!_buildingSprites.empty()) _spriteRenderer->SetSprite(_buildingSprites[_randomIndex].BrakedBuilding());
+        if (!_buildingSprites.empty())
+            _spriteRenderer->SetSprite(_buildingSprites[_randomIndex].BrakedBuilding());
         Tweens::Fade(*_spriteRenderer, 1.0f, Duration).OnComplete([this, explosion] {
             if (explosion) GetGameObject().GetEngine().Destroy(*explosion.Get());
             Tweens::Fade(*_spriteRenderer, 0.0f, Duration).OnComplete([this] {
@@ -66,9 +69,13 @@ void PlaneAttack::Attack(const glm::vec2& at) {
     engine::GameObject& bomb = engine.Instantiate(*_bombTemplate, {at.x, at.y, 0.0f});
     bomb.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     engine::GameObject* bombPtr = &bomb;
-    Tweens::Scale(bomb.GetTransform(), glm::vec3(0.5f), 0.3f).OnComplete([this, bombPtr] {
-        GetGameObject().GetEngine().Destroy(*bombPtr);
-        if (Building* building = _newBuilding.Get()) building->Brake();
+    // The bombing run may be gone by the time the bomb lands: then the bomb still vanishes,
+    // and there is no latest building left to break.
+    engine::WeakRef<PlaneAttack> self(this);
+    Tweens::Scale(bomb.GetTransform(), glm::vec3(0.5f), 0.3f).OnComplete([&engine, self, bombPtr] {
+        engine.Destroy(*bombPtr);
+        if (PlaneAttack* attack = self.Get())
+            if (Building* building = attack->_newBuilding.Get()) building->Brake();
     });
 }
 
@@ -82,7 +89,8 @@ void Projectile::Initialize() {
     _moveSpeed = _dataService->PlanesSettings()->ProjectileMoveSpeed();
     _initialized = true;
     engine::ParticleSystem* trail = _trailParticles;
-    Tweens::Delay(_generateTrailDelay, [trail] { trail->Play(); }, true, this);
+    Tweens::Delay(
+        _generateTrailDelay, [trail] { trail->Play(); }, true, this);
 }
 
 void Projectile::FixedUpdate() {
@@ -95,7 +103,9 @@ void Projectile::OnContactBegin2D(engine::Collider2D& other) {
     if (other.GetGameObject().GetComponent<Car>()) Explode();
 }
 
-void Projectile::Explode() { GetGameObject().GetEngine().Destroy(GetGameObject()); }
+void Projectile::Explode() {
+    GetGameObject().GetEngine().Destroy(GetGameObject());
+}
 
 void Rotator::Start() {
     Tweens::Rotate(GetTransform(), {0.0f, 0.0f, 360.0f}, _duration, engine::RotateMode::Beyond360)
@@ -103,6 +113,8 @@ void Rotator::Start() {
         .SetLoops(engine::InfiniteLoops, engine::LoopType::Incremental);
 }
 
-void Rotator::StopRotate() { Tweens::KillAll(GetTransform()); }
+void Rotator::StopRotate() {
+    Tweens::KillAll(GetTransform());
+}
 
 }  // namespace game

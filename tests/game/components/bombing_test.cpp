@@ -120,6 +120,20 @@ TEST_F(BombingTest, TheBombShrinksToHalfWhereItFallsThenOnlyTheLatestBuildingBre
     EXPECT_EQ(first->Renderer()->GetSprite(), SpriteAt(Whole[first->RandomIndex()]));
 }
 
+TEST_F(BombingTest, ABombStillVanishesWhenTheBombingRunIsGoneBeforeItLands) {
+    attack.CreateBuilding({2.0f, 3.0f});
+    engine::WeakRef<Building> building(attack.NewBuilding());
+    attack.Attack({0.0f, 0.0f});
+    engine::WeakRef<engine::GameObject> bomb(run.Engine().Find("Bomb"));
+    run.Engine().Destroy(attack.GetGameObject());
+    run.Runner().StepSeconds(0.35f);
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(run.Engine().Find("Explosion"), nullptr);
+    run.Runner().StepSeconds(1.5f);
+    ASSERT_TRUE(building);  // nothing is left to break it
+    EXPECT_EQ(Alpha(*building), 1.0f);
+}
+
 class ProjectileTest : public BombingTest {
 protected:
     // A projectile from the real template, set off from `at` as its creator does.

@@ -57,4 +57,18 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelFromPlayUntilTheFirstDrag) {
     }
 }
 
+TEST(FirstPlayHintTest, LeavingTheLevelWhileTheHandShowsStartsTheNextSceneWithItsOwnHint) {
+    LevelRun run(componentstest::Game());
+    componentstest::TapPlay(run);
+    run.Runner().StepSeconds(0.5f);
+    ASSERT_TRUE(run.Get<Tutorial>().IsActive);
+    run.Engine().Scenes().ReloadActiveScene();  // the pause window's restart
+    run.Runner().StepSeconds(0.5f);
+    Tutorial& hint = run.Get<Tutorial>();
+    EXPECT_FALSE(hint.IsActive);
+    componentstest::TapPlay(run);
+    run.Runner().StepSeconds(0.5f);
+    EXPECT_TRUE(hint.IsActive);
+}
+
 }  // namespace

@@ -115,6 +115,18 @@ TEST(GravityTest, RotationChangesOnlyThroughTheAttractorAndSwitchingOffKeepsTheV
     EXPECT_NEAR(rb.Velocity().y, v.y - 4.9f * 0.1f, 1e-4f);
 }
 
+TEST(GravityTest, BodiesDriftOnUnpulledOnceTheirAttractorIsDestroyed) {
+    World world;
+    engine::Rigidbody& rb = World::Rb(world.Body(World::PlanetAt + glm::vec3(0, 10, 0), 2.0f));
+    world.FixedSteps(10);
+    world.run.Engine().Destroy(world.planet);
+    world.FixedSteps(1);  // the planet goes at the end of this frame
+    const glm::vec3 v = rb.Velocity();
+    EXPECT_LT(v.y, -0.9f);
+    world.FixedSteps(20);
+    EXPECT_TRUE(Near(rb.Velocity(), v, 1e-5f));
+}
+
 TEST(GravitySceneTest, ABodyInASceneIsBoundToItsAttractorAndWithoutOneTheLoadSaysSo) {
     {
         LevelRun run(Scene("Gravity"));  // a moon of mass 2 at 10 above the planet
