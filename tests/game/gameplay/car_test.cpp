@@ -66,7 +66,9 @@ TEST_P(MovingGroupTurnTest, CarsFaceTheHeadingWithinATurnWhileTheGroupMoves) {
     run.StartGame();
     run.Get<CameraMover>().CanMove = false;
     ASSERT_EQ(cars.TempColumn().size(), 1u);
+    cars.TempColumn()[0]->GetDamage();  // a dying car turns with its group all the same
     run.Runner().StepSeconds(0.5f);
+    ASSERT_EQ(cars.TempColumn().size(), 1u);
     const glm::vec3 p = cars.CarsParent()->Position();
     ASSERT_GT(mover.TargetPosition().x, 20.0f);
     const float heading = CarsMover::HeadingAngle({p.x, p.y}, mover.TargetPosition());
