@@ -1,5 +1,8 @@
 #include "game/ui/windows/donat_window.h"
 
+#include "engine/core/engine.h"
+#include "game/audio/audio_service.h"
+
 #include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
 #include "engine/purchase/configuration_builder.h"
@@ -61,6 +64,8 @@ void DonatWindow::SetupPrices() {
 void DonatWindow::OnPurchaseComplete(engine::Product& /*product*/) {
     if (_purchasePanel) _purchasePanel->SetActive(false);
     if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(true);
+    if (auto* audio = GetGameObject().GetEngine().FindObjectOfType<AudioService>())
+        audio->OnPlaySound(static_cast<int>(AudioClipId::coins));
 }
 
 void DonatWindow::OnPurchaseFailed(engine::Product& /*product*/,
