@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/level_run.h"
 #include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
+#include "game/app/core.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 
@@ -96,6 +98,40 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelOnlyAndTheFirstDragSendsItAwa
         EXPECT_FALSE(hint.IsActive);
         EXPECT_FLOAT_EQ(hint.Renderer()->GetColor().a, 0.0f);
     }
+}
+
+const engine::Button& ButtonNamed(const engine::Component& window, const std::string& name) {
+    std::vector<engine::Button*> buttons;
+    window.GetGameObject().GetComponentsInChildren(buttons);
+    for (const engine::Button* b : buttons)
+        if (b->GetGameObject().Name() == name) return *b;
+    throw std::runtime_error("no button " + name);
+}
+
+// The pause window's restart plays the same level again from its start window, after the
+// level controller saved on the way out.
+TEST(LevelFlowTest, RestartingFromThePauseWindowSavesAndPlaysTheSameLevelAgain) {
+    gameplaytest::LevelOptions o = gameplaytest::RealGame();
+    o.level = 2;
+    LevelRun run(o);
+    run.Runner().StepSeconds(0.5f);
+    Tap(run, *run.Get<TapToPlayWindow>().PlayButton());
+    run.Runner().StepSeconds(3.0f);
+    engine::WeakRef<Core> first(&run.Get<Core>());
+    Tap(run, ButtonNamed(run.Get<HUDWindow>(), "Options button"));
+    run.Runner().StepSeconds(0.5f);
+    Tap(run, ButtonNamed(run.Get<PauseWindow>(), "Restart button"));
+    run.Runner().Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 2);
+    SaveManager::Reset();
+    EXPECT_EQ(SaveManager::GetString(SaveKey::SearchedCard, "absent"), "None");
+    EXPECT_EQ(run.Player().Level(), 2);
+    run.Runner().StepSeconds(0.5f);
+    EXPECT_TRUE(run.Get<TapToPlayWindow>().IsWindowOpened());
+    EXPECT_TRUE(run.Get<HUDWindow>().IsWindowClosed());
+    EXPECT_TRUE(run.Get<Cars>().TempColumn().empty());
+    EXPECT_FLOAT_EQ(run.Get<HUDWindow>().LevelTime(), 40.0f);
 }
 
 }  // namespace
