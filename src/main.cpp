@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,14 @@ int main(int argc, char** argv) {
         }
 #endif
         engine::EngineConfig config;
-        config.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+        // A developer setting: tests and the soak run point the program at a changed copy.
+        const char* resources = std::getenv("SKYLOCK_RESOURCES");
+        config.resourcesRoot = resources && *resources ? resources : SKYLOCK_RESOURCES_DIR;
+        if (std::error_code ec; !std::filesystem::is_directory(config.resourcesRoot, ec)) {
+            std::fprintf(stderr, "skylock: the resources folder '%s' does not exist\n",
+                         config.resourcesRoot.string().c_str());
+            return 1;
+        }
         engine::Engine engine(config);
         engine::InstallEngineModules(engine);
         if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);

@@ -67,10 +67,16 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
-std::string Read(const std::filesystem::path& path) {
+std::string Read(const std::filesystem::path& path, size_t maxBytes) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) throw StorageError(Describe("cannot open", path, errno));
     std::string content;
+    const auto tooLong = [&] {
+        return StorageError("cannot read '" + path.string() + "': longer than " + std::to_string(maxBytes) +
+                            " bytes");
+    };
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) == 0 && static_cast<uintmax_t>(info.st_size) > maxBytes) throw tooLong();
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -79,6 +85,7 @@ std::string Read(const std::filesystem::path& path) {
             throw StorageError(Describe("cannot read", path, errno));
         }
         if (n == 0) break;
+        if (static_cast<size_t>(n) > maxBytes - content.size()) throw tooLong();  // grew while read
         content.append(buffer, static_cast<size_t>(n));
     }
     return content;

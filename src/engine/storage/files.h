@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,8 +20,10 @@ namespace Files {
 
 // Whether anything exists at `path` (false when the folder cannot be inspected).
 bool Exists(const std::filesystem::path& path);
-// The whole content of the file, byte for byte. Throws StorageError when it cannot be read.
-std::string Read(const std::filesystem::path& path);
+// The whole content of the file, byte for byte. Throws StorageError when it cannot be read or
+// is longer than `maxBytes` (a save file far beyond its size is refused unread, rather than
+// parsed into gigabytes of memory).
+std::string Read(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
 // Replaces the file's content so that a crash at any moment leaves either the old or the new
 // content: the bytes go to a temporary file in the same folder, are flushed to the disk, and
 // the temporary file is renamed over the old one. Throws StorageError when that fails.

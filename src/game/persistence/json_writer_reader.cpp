@@ -2,6 +2,7 @@
 
 #include "engine/storage/files.h"
 #include "game/persistence/json_text.h"
+#include "game/persistence/save_file_error.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ bool JsonWriterReader::IsExist(const std::string& path) const {
 }
 
 bool JsonWriterReader::ReadRecord(const std::string& path, IRecord& record) {
-    return JsonText::Deserialize(engine::Files::Read(path), record, path);
+    return JsonText::Deserialize(engine::Files::Read(path, MaxSaveFileBytes), record, path);
 }
 
 void JsonWriterReader::WriteRecord(const std::string& path, IRecord& record) {

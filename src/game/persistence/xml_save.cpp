@@ -5,6 +5,7 @@
 
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
+#include "game/persistence/save_file_error.h"
 #include "game/persistence/save_problems.h"
 #include "game/util/number_text.h"
 
@@ -143,7 +144,7 @@ void XmlSave::EnsureLoaded() {
 bool XmlSave::ReadDocument(pugi::xml_document& document) {
     std::string problem;
     try {
-        const std::string text = engine::Files::Read(_saveFilePath);
+        const std::string text = engine::Files::Read(_saveFilePath, MaxSaveFileBytes);
         const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
         if (!result)
             problem =

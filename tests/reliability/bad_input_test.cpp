@@ -1,0 +1,179 @@
+// The program meets bad input with a clear message and never a crash: broken resources stop it
+// with the file and the field named, a bad command line is refused, and bad or unwritable save
+// files cost the player nothing but that save.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace fs = std::filesystem;
+using namespace reliability;
+
+namespace {
+
+class BadInput : public ::testing::Test {
+protected:
+    ProgramEnd Skylock(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+        return reliability::Run({std::move(args), std::move(env), std::nullopt, scratch / "stderr"});
+    }
+    std::vector<std::string> ShortRun(const fs::path& data) {
+        return {"--headless", "--max-seconds", "1", "--data-dir", data.string()};
+    }
+    storagetest::ScratchFolder scratch;
+};
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = storagetest::Slurp(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " no longer holds " << from;
+    text.replace(at, from.size(), to);
+    storagetest::Spit(file, text);
+}
+
+TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(const fs::path& resources);
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"a setting of the wrong kind",
+         [](const fs::path& r) { Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "\"long\""); },
+         {"WorldSettings.json", "'_levelTime'"}},
+        {"a truncated template",
+         [](const fs::path& r) { fs::resize_file(r / "Templates/Car.json", 100); },
+         {"Car.json", "not valid JSON"}},
+        {"a number beyond every range",
+         [](const fs::path& r) { Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "3e999"); },
+         {"WorldSettings.json", "not valid JSON"}},
+        {"a template that another names is missing",
+         [](const fs::path& r) { fs::remove(r / "Templates/Explosion.json"); },
+         {"Car.json", "_explosionTemplate", "Templates/Explosion"}},
+        {"a component type nobody knows",
+         [](const fs::path& r) { Replace(r / "Templates/Car.json", "\"type\": \"Car\"", "\"type\": \"Cart\""); },
+         {"Car.json", "Cart"}},
+        {"the scene is missing",
+         [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
+         {"Scenes/Game"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path resources = scratch / "resources";
+        fs::remove_all(resources);
+        fs::copy(SKYLOCK_RESOURCES_DIR, resources, fs::copy_options::recursive);
+        c.breakIt(resources);
+        // Playing a level reaches the templates that are only built while it runs.
+        const ProgramEnd end = Skylock({"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
+                                        "--data-dir", (scratch / "data").string()},
+                                       {{"SKYLOCK_RESOURCES", resources.string()}});
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.exitCode, 1) << end.err;
+        EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
+        for (const std::string& part : c.said) EXPECT_NE(end.err.find(part), std::string::npos) << part << "\n" << end.err;
+    }
+}
+
+TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--seed"}, 2, "--seed"},
+        {{"--window", "0x0", "--headless", "--max-seconds", "1"}, 2, "--window"},
+        {{"--headless"}, 2, "needs an end"},
+    };
+    for (const Case& c : cases) {
+        const ProgramEnd end = Skylock(c.args);
+        EXPECT_EQ(end.exitCode, c.exitCode) << c.args[0] << "\n" << end.err;
+        EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+    }
+    const ProgramEnd missing = Skylock(ShortRun(scratch / "data"), {{"SKYLOCK_RESOURCES", (scratch / "none").string()}});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find((scratch / "none").string()), std::string::npos) << missing.err;
+}
+
+TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* fresh;  // how the file starts after the run
+    };
+    const Case cases[] = {
+        {"empty", "PlayerData", "", R"({"_level":0,)"},
+        {"truncated", "PlayerData", R"({"_level":3,"_colu)", R"({"_level":0,)"},
+        {"binary", "PlayerData", binary, R"({"_level":0,)"},
+        {"huge", "PlayerData", std::string(50u << 20, '['), R"({"_level":0,)"},
+        {"an array", "PlayerData", "[3,5]", R"({"_level":0,)"},
+        {"a text", "PlayerData", R"("three")", R"({"_level":0,)"},
+        {"a number", "PlayerData", "3", R"({"_level":0,)"},
+        {"null", "PlayerData", "null", R"({"_level":0,)"},
+        {"a member of the wrong kind", "PlayerData", R"({"_level":"3","_columnIndex":2})", R"({"_level":0,)"},
+        {"binary configuration", "GameConfig", binary, R"({"MusicOn":1,)"},
+        {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
+        {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = scratch / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        storagetest::Spit(data / c.file, c.bytes);
+        const ProgramEnd end = Skylock(ShortRun(data));
+        EXPECT_EQ(end.exitCode, 0) << end.err;
+        EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "unusable save file"), 1) << end.err;
+        EXPECT_EQ(LinesWith(end.err, c.file), 1) << end.err;
+        const fs::path aside = data / (std::string(c.file) + ".corrupt");
+        EXPECT_TRUE(ReadAll(aside) == c.bytes) << "the bad file is not kept as it was";
+        EXPECT_EQ(storagetest::Slurp(data / c.file).rfind(c.fresh, 0), 0u) << storagetest::Slurp(data / c.file);
+    }
+}
+
+TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
+    // Root writes anywhere: the run then drops to the unprivileged "nobody".
+    std::optional<uid_t> user;
+    if (::geteuid() == 0) user = 65534;
+    fs::permissions(scratch.Path(), fs::perms(0755));
+    const fs::path open = scratch / "open";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms(0777));
+    for (const bool withFiles : {false, true}) {
+        SCOPED_TRACE(withFiles ? "a folder of earlier saves" : "an empty folder");
+        const fs::path data = scratch / (withFiles ? "saved" : "empty");
+        fs::create_directories(data);
+        if (withFiles) {
+            storagetest::Spit(data / "PlayerData", R"({"_level":2,"_columnIndex":4})");
+            storagetest::Spit(data / "GameConfig", R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})");
+        }
+        fs::permissions(data, fs::perms(0555));
+        if (!user && ::access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user cannot be kept from writing";
+        const fs::path report = open / (withFiles ? "saved.json" : "empty.json");
+        const ProgramEnd end = reliability::Run({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120", "--seed", "3",
+                                     "--data-dir", data.string(), "--report", report.string()},
+                                    {},
+                                    user,
+                                    open / "stderr"});
+        fs::permissions(data, fs::perms(0755));
+        EXPECT_EQ(end.exitCode, 0) << end.err;
+        EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "progress cannot be saved"), 1) << end.err;
+        // The level was played to its end and the next one started, all without saving.
+        EXPECT_NE(storagetest::Slurp(report).find("\"levels_completed\":1"), std::string::npos)
+            << storagetest::Slurp(report);
+        if (withFiles) {
+            EXPECT_EQ(storagetest::Slurp(data / "PlayerData"), R"({"_level":2,"_columnIndex":4})");
+        }
+    }
+}
+
+}  // namespace
