@@ -18,7 +18,7 @@ namespace {
 class BadInput : public ::testing::Test {
 protected:
     ProgramEnd Skylock(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
-        return reliability::Run({std::move(args), std::move(env), std::nullopt, scratch / "stderr"});
+        return RunToEnd({std::move(args), std::move(env), std::nullopt, scratch / "stderr"});
     }
     std::vector<std::string> ShortRun(const fs::path& data) {
         return {"--headless", "--max-seconds", "1", "--data-dir", data.string()};
@@ -158,7 +158,7 @@ TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
         fs::permissions(data, fs::perms(0555));
         if (!user && ::access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user cannot be kept from writing";
         const fs::path report = open / (withFiles ? "saved.json" : "empty.json");
-        const ProgramEnd end = reliability::Run({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120", "--seed", "3",
+        const ProgramEnd end = RunToEnd({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120", "--seed", "3",
                                      "--data-dir", data.string(), "--report", report.string()},
                                     {},
                                     user,

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +63,7 @@ inline ProgramEnd Wait(pid_t child, const std::filesystem::path& errFile) {
     return end;
 }
 
-inline ProgramEnd Run(const Launch& launch) { return Wait(Start(launch), launch.errFile); }
+inline ProgramEnd RunToEnd(const Launch& launch) { return Wait(Start(launch), launch.errFile); }
 
 // Whether the run said what a sanitizer says when it finds a fault (the sanitizer's own exit
 // status may look like an ordinary failure).
@@ -80,6 +81,27 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     return bytes;
+}
+
+// A copy of the game's resources whose levels all last `seconds` (no growth from one level to
+// the next), so that a run passes many level ends, and their saves, in little time.
+inline std::filesystem::path ShortLevelResources(const std::filesystem::path& folder, double seconds) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(SKYLOCK_RESOURCES_DIR, folder, std::filesystem::copy_options::recursive);
+    const std::filesystem::path world = folder / "Settings/GlobalSettings/WorldSettings.json";
+    std::string text = ReadAll(world);
+    const auto set = [&text](const std::string& field, double value) {
+        const size_t key = text.find("\"" + field + "\"");
+        const size_t colon = text.find(':', key);
+        const size_t end = text.find_first_of(",}", colon);
+        if (key == std::string::npos || colon == std::string::npos || end == std::string::npos)
+            throw std::runtime_error("WorldSettings.json has no " + field);
+        text.replace(colon + 1, end - colon - 1, " " + std::to_string(value));
+    };
+    set("_levelTime", seconds);
+    set("_deltaLevelTime", 0.0);
+    std::ofstream(world, std::ios::binary | std::ios::trunc) << text;
+    return folder;
 }
 
 // How many lines of `text` hold `part`.
