@@ -23,6 +23,9 @@
 #if SKYLOCK_HAS_SDL
 #include "platform/sdl/sdl_app.h"
 #endif
+#if SKYLOCK_WEB
+#include "platform/web/web_page.h"
+#endif
 
 namespace {
 
@@ -84,9 +87,11 @@ int main(int argc, char** argv) {
         game::InstallGame(engine);
         auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
         if (o.autoplay) engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
+        auto wallSeconds = [wallStart] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        };
         auto finish = [&](int status) {
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-            if (!o.reportFile.empty() && !report.Write(o.reportFile, wall)) return 1;
+            if (!o.reportFile.empty() && !report.Write(o.reportFile, wallSeconds())) return 1;
             return status;
         };
         const std::string firstScene = o.demo.empty() ? "Game" : o.demo;
@@ -102,6 +107,13 @@ int main(int argc, char** argv) {
         w.screenshotAt = o.screenshotAt;
         w.shouldStop = [&engine, &o] { return TimeIsUp(engine, o); };
         w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
+#if SKYLOCK_WEB
+        // The page learns of the end of the run here: main itself has returned long before.
+        w.onFinished = [&finish, &report, &wallSeconds](int status) {
+            const int exitStatus = finish(status);
+            platform::web::PublishReport(report.ToJson(wallSeconds()), exitStatus);
+        };
+#endif
         return finish(platform::sdl::RunWindowed(engine, w));
 #else
         std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");

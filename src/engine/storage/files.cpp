@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +61,24 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#ifdef __EMSCRIPTEN__
+    // In a browser the save folder is a copy in memory of one kept in IndexedDB: hand the
+    // change over now. One copy runs at a time; writes made meanwhile go in one more copy.
+    // clang-format off
+    EM_ASM({
+        var sync = Module.saveSync || (Module.saveSync = { busy: false, again: false });
+        function run() {
+            sync.busy = true;
+            FS.syncfs(false, function (err) {
+                if (err) console.error('skylock: the game could not be saved in the browser: ' + err);
+                sync.busy = false;
+                if (sync.again) { sync.again = false; run(); }
+            });
+        }
+        if (sync.busy) sync.again = true; else run();
+    });
+    // clang-format on
+#endif
 }
 
 }  // namespace

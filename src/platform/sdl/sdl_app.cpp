@@ -26,8 +26,10 @@ namespace {
 constexpr float MaxFrameSeconds = 0.1f;
 // Screenshot runs step the game by a fixed time, so the picture of a moment is always the same.
 constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
+#ifndef __EMSCRIPTEN__
 // The pace of a window whose renderer cannot wait for the display.
 constexpr double PacedFrameSeconds = 1.0 / 60.0;
+#endif
 
 // The window, its renderer and the game's frames. Frame() runs one frame and returns, so a
 // browser can call it once per animation frame; the desktop calls it until it says stop.
@@ -117,6 +119,13 @@ public:
         return true;
     }
 
+    // Closes the window and tells the caller's onFinished. Returns the exit status.
+    int Finish() {
+        const int status = Close();
+        if (_options.onFinished) _options.onFinished(status);
+        return status;
+    }
+
     // Runs the quit hooks and lets go of the window. Returns the exit status.
     int Close() {
         if (_closed) return _status;
@@ -167,26 +176,26 @@ private:
 }  // namespace
 
 int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
-    WindowedApp app(engine, options);
-    if (!app.Open()) {
-        app.Close();
-        return 1;
-    }
+    auto app = std::make_unique<WindowedApp>(engine, options);
+    if (!app->Open()) return app->Finish();
     if (options.onOpened) options.onOpened();
 #ifdef __EMSCRIPTEN__
-    // The browser calls a frame per animation frame; this call never returns, so `app` lives on.
+    // The browser calls a frame per animation frame and this call never returns; its stack
+    // frame does not outlive it, so the loop owns the app and lets it go when the run ends.
     emscripten_set_main_loop_arg(
-        [](void* self) {
-            auto* running = static_cast<WindowedApp*>(self);
-            if (running->Frame()) return;
-            running->Close();
+        [](void* arg) {
+            if (static_cast<WindowedApp*>(arg)->Frame()) return;
             emscripten_cancel_main_loop();
+            const std::unique_ptr<WindowedApp> done(static_cast<WindowedApp*>(arg));
+            done->Finish();
         },
-        &app, 0, 1);
-#endif
-    while (app.Frame()) {
+        app.release(), 0, 1);
+    return 0;
+#else
+    while (app->Frame()) {
     }
-    return app.Close();
+    return app->Finish();
+#endif
 }
 
 bool DisplayAvailable() {

@@ -20,6 +20,9 @@ struct WindowOptions {
     // Called once the window, its screen and sound are in place, before the first frame: the
     // first scene loads here, so that its creation hooks see the real screen size.
     std::function<void()> onOpened;
+    // Called with the exit status once the run is over and the window is closed. In a browser
+    // RunWindowed never returns, so this is where a run's end is learned.
+    std::function<void(int)> onFinished;
 };
 
 // Opens the window, plays until the window is closed, the engine asks to quit or shouldStop
