@@ -1,0 +1,186 @@
+// The web build played in headless Chromium on an emulated phone: touch input, a level played
+// by the autoplay player, its report, the picture, and the save kept across a reload. Any
+// request that leaves 127.0.0.1 and any error on the page fail the test.
+// Run by tests/web/run after scripts/web has built build-web/.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../../web/serve.mjs';
+
+// playwright-core sits in the cache folder that tests/web/run installs it to.
+const { chromium } = createRequire(new URL('../../.cache/web-deps/node/', import.meta.url))('playwright-core');
+const buildDir = fileURLToPath(new URL('../../build-web/', import.meta.url));
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A level is 30 s of game time; a software-rendered browser plays it at about real time.
+const LevelTimeout = 150_000;
+
+let server, browser, origin;
+
+before(async () => {
+  server = await startServer(buildDir);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--disable-gpu', '--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A phone's page whose outside requests and page errors are collected in `problems`; the
+// requests are refused too.
+async function openPhone() {
+  const context = await browser.newContext(phone);
+  const problems = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/')) return route.continue();
+    problems.push('request outside 127.0.0.1: ' + url);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+  });
+  page.on('requestfailed', (r) => {
+    if (r.url().startsWith(origin + '/')) problems.push('failed request: ' + r.url());
+  });
+  return { context, page, problems };
+}
+
+async function load(page, query) {
+  await page.goto(`${origin}/${query}`);
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 60_000 });
+  // A few frames, so that the first scene is on the screen.
+  await page.waitForTimeout(1500);
+}
+
+async function finished(page) {
+  await page.waitForFunction(() => window.skylockExitStatus !== undefined, null, { timeout: LevelTimeout });
+  return page.evaluate(() => ({ status: window.skylockExitStatus, report: window.skylockReport }));
+}
+
+// Looks at a screenshot in the page's own 2D canvas: how many colours it has, where the green
+// of the play button is, and the brightness of each column of the ground below the top bar.
+async function look(page) {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    const green = { x: 0, y: 0, n: 0 };
+    const columns = new Array(c.width).fill(0);
+    const top = Math.floor(c.height * 0.25), bottom = Math.floor(c.height * 0.95);
+    for (let y = 0; y < c.height; y++) {
+      for (let x = 0; x < c.width; x++) {
+        const i = 4 * (y * c.width + x), r = px[i], gr = px[i + 1], b = px[i + 2];
+        colours.add((r >> 4) << 8 | (gr >> 4) << 4 | (b >> 4));
+        if (gr > 150 && gr > r + 60 && gr > b + 60) { green.x += x; green.y += y; green.n++; }
+        if (y >= top && y < bottom) columns[x] += (r + gr + b) / (3 * (bottom - top));
+      }
+    }
+    const r = devicePixelRatio;
+    return {
+      colours: colours.size,
+      green: green.n ? { x: green.x / green.n / r, y: green.y / green.n / r } : null,
+      columns, scale: r,
+    };
+  }, png);
+}
+
+// How far, in page pixels, the ground moved sideways from one look to the next: the shift that
+// best lines up their column brightness.
+function sideways(before, after) {
+  const a = before.columns, b = after.columns, n = a.length, limit = Math.floor(n / 3);
+  let best = 0, bestError = Infinity;
+  for (let shift = -limit; shift <= limit; shift++) {
+    let error = 0, count = 0;
+    for (let x = Math.max(0, shift); x < Math.min(n, n + shift); x++) {
+      error += Math.abs(b[x] - a[x - shift]);
+      count++;
+    }
+    if (error / count < bestError) { bestError = error / count; best = shift; }
+  }
+  return best / before.scale;
+}
+
+// One finger put down, moved in steps and lifted, as a phone's touch screen reports it.
+async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
+  await send('touchStart', from);
+  for (let i = 1; i <= steps; i++) {
+    await send('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    await page.waitForTimeout(30);
+  }
+  return async () => send('touchEnd');
+}
+
+test('a tap on play starts a level and a drag turns the view', async () => {
+  const { context, page, problems } = await openPhone();
+  await load(page, '?seed=3&max-seconds=6');
+  const menu = await look(page);
+  assert.ok(menu.green, 'the play button is on the screen');
+  await page.touchscreen.tap(menu.green.x, menu.green.y);
+  await page.waitForTimeout(800);
+  // The ground drifts sideways by itself as the planes fly on, and the aim answers a finger
+  // with some delay: a window of time with a drag to the right is set against an equally long
+  // one without a finger.
+  const window = async (from, to) => {
+    const before = await look(page);
+    const start = Date.now();
+    if (from) await (await drag(page, from, to))();
+    await page.waitForTimeout(Math.max(0, 1500 - (Date.now() - start)));
+    return sideways(before, await look(page));
+  };
+  const still = await window();
+  const dragged = await window({ x: 120, y: 600 }, { x: 270, y: 600 });
+  assert.ok(dragged - still > 25, `a drag to the right turns the view: ${dragged} px against ${still} px without one`);
+  const { status, report } = await finished(page);
+  assert.equal(status, 0);
+  assert.equal(report.levels.length, 1, 'the tap on play opened a level');
+  assert.equal(report.levels[0].completed, false);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the autoplay player completes a level, and the saved level survives a reload', async () => {
+  const { context, page, problems } = await openPhone();
+  const query = '?autoplay&levels=1&seed=7';
+  await load(page, query);
+  await page.waitForTimeout(4000);
+  const playing = await look(page);
+  assert.ok(playing.colours > 40, `the screen shows the game, not a blank: ${playing.colours} colours`);
+
+  const first = await finished(page);
+  assert.equal(first.status, 0);
+  const r = first.report;
+  assert.deepEqual(Object.keys(r).sort(), ['frames', 'game_seconds', 'levels', 'levels_completed', 'wall_seconds']);
+  assert.equal(r.levels_completed, 1);
+  assert.equal(r.levels.length, 1);
+  const level = r.levels[0];
+  assert.equal(level.level, 0);
+  assert.equal(level.completed, true);
+  assert.ok(level.downed_planes > 0 && level.cars_destroyed > 0, JSON.stringify(level));
+  assert.ok(level.formations.length > 0);
+  assert.ok(r.game_seconds >= level.level_time && r.frames > 100, JSON.stringify(r));
+
+  // The save reaches IndexedDB after the write; reload once it has.
+  await page.waitForFunction(() => Module.saveSync && !Module.saveSync.busy && !Module.saveSync.again, null, { timeout: 10_000 });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', null, { timeout: 60_000 });
+  const second = await finished(page);
+  assert.equal(second.status, 0);
+  assert.equal(second.report.levels[0].level, 1, 'the run after the reload starts at the saved level');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
