@@ -54,12 +54,8 @@ void Car::SetTurn(engine::Tween turn, float angle) {
 }
 
 void Car::Explode() {
-    engine::Engine& engine = GetGameObject().GetEngine();
-    if (_explosionTemplate) {
-        engine::GameObject& explosion = engine.Instantiate(*_explosionTemplate, GetTransform().Position());
-        explosion.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
-    }
-    engine.Destroy(GetGameObject());
+    if (_explosionTemplate) _cars->SpawnExplosion(*_explosionTemplate, GetTransform().Position());
+    GetGameObject().GetEngine().Destroy(GetGameObject());
 }
 
 }  // namespace game

@@ -40,6 +40,7 @@ public:
     engine::SpriteRenderer* BodyRenderer() const { return _spriteRenderer; }
     engine::SpriteRenderer* LightsRenderer() const { return _lightsRenderer; }
     bool IsKilled() const { return _isKilled; }
+    const engine::Template* ExplosionTemplate() const { return _explosionTemplate; }
 
     // The group's turn of this car, kept so that a turn toward the same heading goes on rather
     // than starting again on every fixed step (a tween first moves on the frame after the one

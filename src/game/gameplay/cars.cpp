@@ -4,6 +4,7 @@
 #include "engine/tween/tweens.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars_mover.h"
+#include "game/gameplay/explosion.h"
 #include "game/persistence/save_load_service.h"
 #include "game/util/enum_tools.h"
 #include "game/services/pool_service.h"
@@ -89,6 +90,27 @@ void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) 
 
 void Cars::FillPool() {
     _poolService->FillPool(PoolInfo::Create(_templateName, 100, _carTemplate, ContainerName));
+    if (!_carTemplate) return;
+    const Car* prototype = GetGameObject().GetEngine().Prototype(*_carTemplate).GetComponent<Car>();
+    _pooledExplosion = prototype ? prototype->ExplosionTemplate() : nullptr;
+    if (_pooledExplosion)
+        _poolService->FillPool(PoolInfo::Create(Explosion::PoolName, ExplosionPoolSize, _pooledExplosion,
+                                                ExplosionContainerName));
+}
+
+void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at) {
+    engine::GameObject* object =
+        &explosionTemplate == _pooledExplosion ? _poolService->GetPoolObject(Explosion::PoolName) : nullptr;
+    Explosion* explosion = object ? object->GetComponent<Explosion>() : nullptr;
+    if (!explosion) {
+        engine::GameObject& made = GetGameObject().GetEngine().Instantiate(explosionTemplate, at);
+        made.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        return;
+    }
+    explosion->GetTransform().SetPosition(at);
+    explosion->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    object->SetActive(true);
+    explosion->Play(_poolService);
 }
 
 void Cars::OnGameStarted(Hashtable*) { CreateNewColumn(false); }
@@ -160,8 +182,8 @@ void Cars::RemoveCar(Car* car) {
         engine::Tweens::Delay(0.5f, [this] { CreateNewColumn(true); }, true, this);
     const int32_t points = car->carSettings ? car->carSettings->PointsAmount() : 0;
     DownedPlanesAmount += points;
-    Hashtable table{{"DownedPlanesAmount", DownedPlanesAmount}};
-    _uiService->TriggerEvent(UIEventType::CarRemovedAction, &table);
+    _removedTable.Set("DownedPlanesAmount", DownedPlanesAmount);
+    _uiService->TriggerEvent(UIEventType::CarRemovedAction, &_removedTable);
     CarDestroyed.Invoke(points);
 }
 

@@ -41,7 +41,13 @@ public:
                    RandomService& randomService, ISaveLoadService& saveLoadService);
     void Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover);
 
+    static constexpr int ExplosionPoolSize = 10;
+    static constexpr const char* ExplosionContainerName = "ExplosionsContainer";
+
+    // Pools the cars, and the explosions of the car template so that a kill builds nothing.
     void FillPool();
+    // An explosion of the template at `at`, from the pool when it holds that kind.
+    void SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at);
     void CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme, const CarSettings* carSettings);
     void CreateCar(const CarSettings* carSettings, const glm::vec2& at);
     void AddCar(Car* car);
@@ -78,6 +84,8 @@ private:
     ISaveLoadService* _saveLoadService = nullptr;
     std::vector<Car*> _tempColumn;
     std::vector<CarsSchemeType> _createdSchemes;
+    const engine::Template* _pooledExplosion = nullptr;
+    Hashtable _removedTable;  // reused for every removal, so that raising the event allocates nothing
 };
 
 }  // namespace game

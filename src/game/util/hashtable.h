@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     Hashtable(std::initializer_list<std::pair<std::string, BoxedValue>> entries) : _entries(entries) {}
 
     // Sets (or replaces) the value under `key`.
-    void Set(const std::string& key, BoxedValue value) {
+    void Set(std::string_view key, BoxedValue value) {
         for (auto& e : _entries)
             if (e.first == key) {
                 e.second = std::move(value);
@@ -26,7 +27,7 @@ public:
             }
         _entries.emplace_back(key, std::move(value));
     }
-    const BoxedValue* Find(const std::string& key) const {
+    const BoxedValue* Find(std::string_view key) const {
         for (auto& e : _entries)
             if (e.first == key) return &e.second;
         return nullptr;

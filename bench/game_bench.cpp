@@ -1,0 +1,210 @@
+// Cost of the real game headless: starting the Game scene, frames of a running level, a
+// formation of a thousand cars, a whole level, heap allocations per frame and peak memory.
+// Every game runs over a fresh data folder of its own, so runs never touch the user's saves.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/storage/data_folder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game.h"
+#include "game/gameplay/car.h"
+#include "game/gameplay/cars.h"
+#include "game/persistence/save_manager.h"
+#include "game/ui/i_ui_service.h"
+#include "engine/di/container.h"
+#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
+#include "platform/headless/headless_runner.h"
+
+namespace {
+
+constexpr int FramesPerSecond = 60;
+
+// A data folder under the system's temporary folder, removed when the game is done with it.
+class TempDataFolder {
+public:
+    TempDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skylock-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        _path = pattern;
+        engine::DataFolder::Set(_path);
+        game::SaveManager::Reset();
+    }
+    ~TempDataFolder() {
+        game::SaveManager::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+private:
+    std::filesystem::path _path;
+};
+
+// The Game scene started headless as the program starts it.
+struct Game {
+    TempDataFolder data;
+    platform::HeadlessRunner runner{Options()};
+
+    bool won = false;
+
+    Game() {
+        game::InstallGame(runner.GetEngine());
+        runner.LoadScene("Game");
+        Ui().AddListener(game::UIEventType::GameWinAction, [this](game::Hashtable*) { won = true; });
+        runner.Step();
+    }
+    ~Game() { runner.GetEngine().Shutdown(); }
+
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+        return o;
+    }
+    engine::Engine& GetEngine() { return runner.GetEngine(); }
+    game::IUIService& Ui() { return GetEngine().SceneContainer()->Resolve<game::IUIService>(); }
+
+    // Taps the tap-to-play window's play button, as a finger would, and lets the tap land.
+    void TapPlay() {
+        auto* window = GetEngine().FindObjectOfType<game::TapToPlayWindow>();
+        if (!window) {
+            // A build without the window templates: start the level as the button would.
+            Ui().TriggerEvent(game::UIEventType::GameStartedAction);
+            runner.Step();
+            return;
+        }
+        auto* button = window->GetGameObject().GetComponentInChildren<engine::Button>();
+        if (!button) throw std::runtime_error("no play button");
+        const glm::vec2 at = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenPosition();
+        auto* input = GetEngine().GetSystem<engine::InputSystem>();
+        input->QueuePointerDown(0, at);
+        runner.Step();
+        input->QueuePointerUp(0, at);
+        runner.Step();
+        if (!GetEngine().FindObjectOfType<game::Car>()) throw std::runtime_error("the tap did not start the level");
+    }
+    // Stops the level's countdown, so that a benchmark can run frames for as long as it likes.
+    void StopCountdown() {
+        if (auto* hud = GetEngine().FindObjectOfType<game::HUDWindow>()) hud->OnGameFinished();
+    }
+    // Until the countdown has completed the level (a minute of play at most).
+    bool LevelRunning() { return !won && GetEngine().Time().time < 60.0; }
+};
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void ReportAllocations(benchmark::State& state, long allocations) {
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+// The first benchmark to run, so the peak is that of one game and not of the others: the
+// process's peak resident memory after a whole level has been played.
+void BM_LevelPeakMemory(benchmark::State& state) {
+    const long before = PeakResidentKilobytes();
+    for (auto _ : state) {
+        Game g;
+        g.TapPlay();
+        while (g.LevelRunning()) g.runner.Step();
+        g.runner.Step(FramesPerSecond);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
+    state.counters["before_MiB"] = static_cast<double>(before) / 1024.0;
+}
+BENCHMARK(BM_LevelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// LoadSceneNow("Game"): the services, the pool of 100 cars, the 81 ground tiles, the windows.
+void BM_SceneStart(benchmark::State& state) {
+    Game g;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = alloc_counter::Count();
+        g.GetEngine().Scenes().LoadSceneNow("Game");
+        allocations += alloc_counter::Count() - before;
+        state.PauseTiming();
+        g.runner.Step();  // the old scene's objects go at the end of a frame
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(g.GetEngine().ObjectCount());
+}
+BENCHMARK(BM_SceneStart)->Unit(benchmark::kMillisecond);
+
+// One frame of a running level: mechanics, physics, interface, tweens, drawing lists. The
+// iterations stay inside one level (2 s of warm-up, 25 s timed, the level lasts 30 s).
+void BM_LevelFrame(benchmark::State& state) {
+    Game g;
+    g.TapPlay();
+    g.runner.Step(2 * FramesPerSecond);
+    const long before = alloc_counter::Count();
+    alloc_counter::Trace(true);
+    for (auto _ : state) g.runner.Step();
+    alloc_counter::Trace(false);
+    ReportAllocations(state, alloc_counter::Count() - before);
+    if (!g.LevelRunning()) state.SkipWithError("the level ended while timed");
+}
+BENCHMARK(BM_LevelFrame)->Iterations(25 * FramesPerSecond)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// A whole level, from the tap on play until the countdown reaches zero.
+void BM_WholeLevel(benchmark::State& state) {
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<Game>();
+        g->TapPlay();
+        state.ResumeTiming();
+        while (g->LevelRunning()) {
+            g->runner.Step();
+            ++frames;
+        }
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
+
+// A formation of `range(0)` cars on the real scene, moved and turned as one group by the
+// mover. The level's countdown is stopped so that the timed frames stay inside the level.
+void BM_Formation(benchmark::State& state) {
+    Game g;
+    g.TapPlay();
+    g.StopCountdown();
+    auto* cars = g.GetEngine().FindObjectOfType<game::Cars>();
+    const game::CarSettings* kind = cars->TempColumn().front()->carSettings;
+    const int count = static_cast<int>(state.range(0));
+    const int columns = 40;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec2 at{(static_cast<float>(i % columns) - columns / 2) * 0.3f,
+                           static_cast<float>(i / columns) * 0.3f - 4.0f};
+        cars->CreateCar(kind, at);
+    }
+    g.runner.Step(FramesPerSecond);
+    const long before = alloc_counter::Count();
+    for (auto _ : state) g.runner.Step();
+    ReportAllocations(state, alloc_counter::Count() - before);
+    state.counters["cars"] = static_cast<double>(cars->TempColumn().size());
+}
+BENCHMARK(BM_Formation)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
