@@ -18,7 +18,11 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/app/autoplay.h"
+#include "game/app/run_report.h"
 #include "game/game.h"
+#include "game/gameplay/cars_scheme_type.h"
+#include "game/persistence/save_load_service.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
 #include "game/persistence/save_manager.h"
@@ -54,16 +58,24 @@ private:
     std::filesystem::path _path;
 };
 
-// The Game scene started headless as the program starts it.
+// The Game scene started headless as the program starts it, optionally played by the built-in
+// player. A returning player has met every formation already, so clearing a column no longer
+// saves the walk through them.
 struct Game {
     TempDataFolder data;
     platform::HeadlessRunner runner{Options()};
-
+    bool autoplay = false;
     bool won = false;
 
-    Game() {
-        game::InstallGame(runner.GetEngine());
+    explicit Game(bool withAutoplay = false, bool returningPlayer = false) : autoplay(withAutoplay) {
+        engine::Engine& engine = GetEngine();
+        game::InstallGame(engine);
+        auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+        if (autoplay) engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
         runner.LoadScene("Game");
+        if (returningPlayer)
+            engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
+                game::EnumTools::GetLength<game::CarsSchemeType>());
         Ui().AddListener(game::UIEventType::GameWinAction, [this](game::Hashtable*) { won = true; });
         runner.Step();
     }
@@ -77,9 +89,15 @@ struct Game {
     engine::Engine& GetEngine() { return runner.GetEngine(); }
     game::IUIService& Ui() { return GetEngine().SceneContainer()->Resolve<game::IUIService>(); }
 
-    // Taps the tap-to-play window's play button, as a finger would, and lets the tap land.
+    // Starts the level: the built-in player taps play itself, else the play button is tapped
+    // as a finger would tap it.
     void TapPlay() {
         auto* window = GetEngine().FindObjectOfType<game::TapToPlayWindow>();
+        if (window && autoplay) {
+            for (int i = 0; i < 5 * FramesPerSecond && !GetEngine().FindObjectOfType<game::Car>(); ++i) runner.Step();
+            if (!GetEngine().FindObjectOfType<game::Car>()) throw std::runtime_error("the player did not start the level");
+            return;
+        }
         if (!window) {
             // A build without the window templates: start the level as the button would.
             Ui().TriggerEvent(game::UIEventType::GameStartedAction);
@@ -147,10 +165,11 @@ void BM_SceneStart(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneStart)->Unit(benchmark::kMillisecond);
 
-// One frame of a running level: mechanics, physics, interface, tweens, drawing lists. The
-// iterations stay inside one level (2 s of warm-up, 25 s timed, the level lasts 30 s).
+// One frame of a running level played by the built-in player: input, mechanics, physics,
+// interface, tweens, drawing lists. The iterations stay inside one level (2 s of warm-up, 25 s
+// timed, the level lasts 30 s). Argument: 0 a new player, 1 a returning one.
 void BM_LevelFrame(benchmark::State& state) {
-    Game g;
+    Game g(true, state.range(0) == 1);
     g.TapPlay();
     g.runner.Step(2 * FramesPerSecond);
     const long before = alloc_counter::Count();
@@ -160,14 +179,14 @@ void BM_LevelFrame(benchmark::State& state) {
     ReportAllocations(state, alloc_counter::Count() - before);
     if (!g.LevelRunning()) state.SkipWithError("the level ended while timed");
 }
-BENCHMARK(BM_LevelFrame)->Iterations(25 * FramesPerSecond)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Iterations(25 * FramesPerSecond)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 // A whole level, from the tap on play until the countdown reaches zero.
 void BM_WholeLevel(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>();
+        auto g = std::make_unique<Game>(true);
         g->TapPlay();
         state.ResumeTiming();
         while (g->LevelRunning()) {

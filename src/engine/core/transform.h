@@ -53,6 +53,9 @@ public:
     const std::vector<Transform*>& Children() const { return _children; }
     size_t ChildCount() const { return _children.size(); }
     Transform* Child(size_t index) const { return _children[index]; }
+    // Makes room for that many children, so that parenting objects under it during play
+    // allocates nothing.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();

@@ -1,5 +1,8 @@
 #include "game/gameplay/cars.h"
 
+#include <iterator>
+#include <span>
+
 #include "engine/core/engine.h"
 #include "engine/tween/tweens.h"
 #include "game/gameplay/car.h"
@@ -25,41 +28,42 @@ struct SchemeStep {
     int drawn = 0;  // which of the kinds drawn so far (PlaceWithDrawn)
 };
 
-std::vector<SchemeStep> StepsOf(CarsSchemeType scheme) {
+// The steps of every formation, in a table made once, so that spawning a column allocates
+// nothing.
+std::span<const SchemeStep> StepsOf(CarsSchemeType scheme) {
     using S = SchemeStep;
-    auto draw = [] { return S{S::Draw}; };
+    constexpr S draw{S::Draw};
     auto at = [](float x, float y) { return S{S::Place, x, y}; };
-    switch (scheme) {
-        case CarsSchemeType::One: return {draw(), at(0, 0)};
-        case CarsSchemeType::TwoVertical: return {draw(), at(0, -1 * 0.7f), draw(), at(0, 1 * 0.7f)};
-        case CarsSchemeType::TwoHorizontal: return {draw(), at(-1 * 0.5f, 0), draw(), at(1 * 0.5f, 0)};
-        case CarsSchemeType::ThreeVertical:
-            return {draw(), at(0, -1.5f), draw(), at(0, 0), draw(), at(0, 1.5f)};
-        case CarsSchemeType::ThreeHorizontal:
-            return {draw(), at(-1, 0), draw(), at(0, 0), draw(), at(1, 0)};
-        case CarsSchemeType::ThreeTriangle:
-            return {draw(), draw(), draw(), S{S::PlaceWithDrawn, 0, 0.5f, 0},
-                    S{S::PlaceWithDrawn, -0.5f, -0.5f, 1}, S{S::PlaceWithDrawn, 0.5f, -0.5f, 2}};
-        case CarsSchemeType::FourSquare:
-            return {draw(), at(-0.5f, -1 * 0.7f), at(-0.5f, 1 * 0.7f),
-                    draw(), at(0.5f, -1 * 0.7f), at(0.5f, 1 * 0.7f)};
-        case CarsSchemeType::FourRhombus:
-            return {draw(), at(-0.5f, 0), at(0, 1.5f * -1), draw(), at(0.5f, 0), at(0, 1.5f * 1)};
-        case CarsSchemeType::Five:
-            return {draw(), at(-1, -1), at(-1, 1), draw(), at(0, 0), draw(), at(1, -1), at(1, 1)};
-        case CarsSchemeType::Six:
-            return {draw(), at(1, -1.5f), at(-1, -1.5f), draw(), at(1, 0), at(-1, 0),
-                    draw(), at(1, 1.5f), at(-1, 1.5f)};
-        case CarsSchemeType::Seven:
-            return {draw(), at(-1, -1), at(-1, 1), draw(), at(0, 0), at(0, -1), at(0, 1),
-                    draw(), at(1, -1), at(1, 1)};
-    }
-    return {};
+    // In the order of CarsSchemeType.
+    static const std::vector<SchemeStep> steps[] = {
+        /* One */ {draw, at(0, 0)},
+        /* TwoVertical */ {draw, at(0, -1 * 0.7f), draw, at(0, 1 * 0.7f)},
+        /* TwoHorizontal */ {draw, at(-1 * 0.5f, 0), draw, at(1 * 0.5f, 0)},
+        /* ThreeVertical */ {draw, at(0, -1.5f), draw, at(0, 0), draw, at(0, 1.5f)},
+        /* ThreeHorizontal */ {draw, at(-1, 0), draw, at(0, 0), draw, at(1, 0)},
+        /* ThreeTriangle */
+        {draw, draw, draw, S{S::PlaceWithDrawn, 0, 0.5f, 0}, S{S::PlaceWithDrawn, -0.5f, -0.5f, 1},
+         S{S::PlaceWithDrawn, 0.5f, -0.5f, 2}},
+        /* FourSquare */
+        {draw, at(-0.5f, -1 * 0.7f), at(-0.5f, 1 * 0.7f), draw, at(0.5f, -1 * 0.7f), at(0.5f, 1 * 0.7f)},
+        /* FourRhombus */ {draw, at(-0.5f, 0), at(0, 1.5f * -1), draw, at(0.5f, 0), at(0, 1.5f * 1)},
+        /* Five */ {draw, at(-1, -1), at(-1, 1), draw, at(0, 0), draw, at(1, -1), at(1, 1)},
+        /* Six */
+        {draw, at(1, -1.5f), at(-1, -1.5f), draw, at(1, 0), at(-1, 0), draw, at(1, 1.5f), at(-1, 1.5f)},
+        /* Seven */
+        {draw, at(-1, -1), at(-1, 1), draw, at(0, 0), at(0, -1), at(0, 1), draw, at(1, -1), at(1, 1)},
+    };
+    const auto index = static_cast<size_t>(scheme);
+    if (index >= std::size(steps)) return {};
+    return steps[index];
 }
 
 }  // namespace
 
-Cars::Cars() { _tempColumn.reserve(30); }
+Cars::Cars() {
+    _tempColumn.reserve(30);
+    _createdSchemes.reserve(256);  // far more columns than a level sees, so play never grows it
+}
 
 void Cars::ReadFields(engine::FieldReader& r) {
     r.Field("_cars", _cars);
@@ -89,7 +93,8 @@ void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) 
 }
 
 void Cars::FillPool() {
-    _poolService->FillPool(PoolInfo::Create(_templateName, 100, _carTemplate, ContainerName));
+    _poolService->FillPool(PoolInfo::Create(_templateName, PoolSize, _carTemplate, ContainerName));
+    if (_carsParent) _carsParent->ReserveChildren(PoolSize);
     if (!_carTemplate) return;
     const Car* prototype = GetGameObject().GetEngine().Prototype(*_carTemplate).GetComponent<Car>();
     _pooledExplosion = prototype ? prototype->ExplosionTemplate() : nullptr;

@@ -41,6 +41,7 @@ public:
                    RandomService& randomService, ISaveLoadService& saveLoadService);
     void Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover);
 
+    static constexpr int PoolSize = 100;
     static constexpr int ExplosionPoolSize = 10;
     static constexpr const char* ExplosionContainerName = "ExplosionsContainer";
 

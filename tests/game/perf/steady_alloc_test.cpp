@@ -1,0 +1,180 @@
+// A level of the real game, played by the built-in player, allocates nothing on the heap per
+// frame once warm: kills, explosions, new columns, the group's turns, the interface and the
+// countdown all run on storage made when the scene started. Explosions are pooled for that.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resource_store.h"
+#include "engine/core/engine.h"
+#include "engine/di/container.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/storage/data_folder.h"
+#include "game/app/autoplay.h"
+#include "game/app/run_report.h"
+#include "game/game.h"
+#include "game/gameplay/car.h"
+#include "game/gameplay/cars.h"
+#include "game/gameplay/cars_scheme_type.h"
+#include "game/gameplay/explosion.h"
+#include "game/persistence/save_load_service.h"
+#include "game/persistence/save_manager.h"
+#include "game/ui/i_ui_service.h"
+#include "game/ui/windows/flow_windows.h"
+#include "platform/headless/headless_runner.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// Every plain form of new and delete, so that all of them pair with malloc and free.
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int FramesPerSecond = 60;
+
+class SteadyPlayTest : public ::testing::Test {
+protected:
+    SteadyPlayTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skylock-steady-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        _folder = pattern;
+        engine::DataFolder::Set(_folder);
+        game::SaveManager::Reset();
+        runner = std::make_unique<platform::HeadlessRunner>(Options());
+    }
+    ~SteadyPlayTest() override {
+        runner->GetEngine().Shutdown();
+        runner.reset();
+        game::SaveManager::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
+    }
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+        return o;
+    }
+
+    std::unique_ptr<platform::HeadlessRunner> runner;
+
+private:
+    std::filesystem::path _folder;
+};
+
+TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
+    engine::Engine& engine = runner->GetEngine();
+    game::InstallGame(engine);
+    auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+    engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+    runner->LoadScene("Game");
+    // A player who has met every formation: a new one also saves each step of that walk.
+    engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
+        game::EnumTools::GetLength<game::CarsSchemeType>());
+    runner->Step();
+    // The built-in player taps play; a scene without the tap-to-play window starts at once.
+    if (!engine.FindObjectOfType<game::TapToPlayWindow>())
+        engine.SceneContainer()->Resolve<game::IUIService>().TriggerEvent(game::UIEventType::GameStartedAction);
+    runner->Step(3 * FramesPerSecond);
+    auto* cars = engine.FindObjectOfType<game::Cars>();
+    ASSERT_NE(cars, nullptr);
+    ASSERT_NE(engine.FindObjectOfType<game::Car>(), nullptr) << "the level did not start";
+
+    int destroyed = 0;
+    const int subscription = cars->CarDestroyed.Add([&destroyed](int32_t) { ++destroyed; });
+    const size_t columnsBefore = cars->CreatedSchemes().size();
+    struct Spike {
+        int frame;
+        long allocations;
+    };
+    std::vector<Spike> spikes;
+    spikes.reserve(16);
+    for (int frame = 0; frame < 15 * FramesPerSecond; ++frame) {
+        const long before = g_allocations.load();
+        runner->Step();
+        const long made = g_allocations.load() - before;
+        if (made != 0 && spikes.size() < spikes.capacity()) spikes.push_back({frame, made});
+    }
+    cars->CarDestroyed.Remove(subscription);
+
+    // The timed frames really played: targets went down and new columns came.
+    EXPECT_GT(destroyed, 2);
+    EXPECT_GT(cars->CreatedSchemes().size(), columnsBefore);
+    for (const Spike& s : spikes)
+        ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations << " heap allocations";
+}
+
+}  // namespace
+
+namespace {
+
+// A kill takes its explosion from the pool: the copy plays afresh where the car was, goes
+// back when the burst is over, and the next kill plays the same copy again.
+TEST_F(SteadyPlayTest, ExplosionsComeFromThePoolAndGoBack) {
+    engine::Engine& engine = runner->GetEngine();
+    game::InstallGame(engine);
+    runner->LoadScene("Game");  // the level is not started, so no kill takes a pooled copy
+    runner->Step();
+    auto* cars = engine.FindObjectOfType<game::Cars>();
+    const auto* explosionAsset = engine.Resources().Load<engine::Template>("Templates/Explosion");
+    ASSERT_TRUE(cars && explosionAsset);
+    const engine::Template& explosion = *explosionAsset;
+
+    std::vector<game::Explosion*> before;
+    engine.FindObjectsOfType(before);
+    cars->SpawnExplosion(explosion, {1.0f, 2.0f, 0.0f});
+    std::vector<game::Explosion*> playing;
+    engine.FindObjectsOfType(playing);
+    ASSERT_EQ(playing.size(), before.size() + 1);
+    game::Explosion* first = nullptr;
+    for (game::Explosion* e : playing)
+        if (std::find(before.begin(), before.end(), e) == before.end()) first = e;
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetTransform().Position().x, 1.0f);
+    auto* sprite = first->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    runner->StepSeconds(0.3f);
+    EXPECT_LT(sprite->GetColor().a, 1.0f);  // fading
+    runner->StepSeconds(0.8f);
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf());  // back in the pool, not destroyed
+    runner->Step();
+
+    cars->SpawnExplosion(explosion, {-3.0f, 0.5f, 0.0f});
+    EXPECT_TRUE(first->GetGameObject().ActiveSelf());  // the newest pooled copy is handed out again
+    const glm::vec3 at = first->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, -3.0f);
+    EXPECT_FLOAT_EQ(at.y, 0.5f);
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 1.0f);  // a fresh burst, not the faded one
+    EXPECT_LT(first->GetTransform().LocalScale().x, 1.0f);
+    auto* particles = first->GetGameObject().GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->ParticleCount(), particles->GetSettings().burst);
+}
+
+}  // namespace
