@@ -148,22 +148,43 @@ void BM_LevelPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// LoadSceneNow("Game"): the services, the pool of 100 cars, the 81 ground tiles, the windows.
+// LoadSceneNow("Game") as the program's first scene: the services, the pool of 100 cars, the
+// 81 ground tiles, the windows. Resources stay loaded from one start to the next, as they do
+// in a running program.
 void BM_SceneStart(benchmark::State& state) {
-    Game g;
+    TempDataFolder data;
+    platform::HeadlessRunner runner(Game::Options());
+    game::InstallGame(runner.GetEngine());
     long allocations = 0;
+    double objects = 0;
     for (auto _ : state) {
         const long before = alloc_counter::Count();
-        g.GetEngine().Scenes().LoadSceneNow("Game");
+        runner.GetEngine().Scenes().LoadSceneNow("Game");
         allocations += alloc_counter::Count() - before;
         state.PauseTiming();
-        g.runner.Step();  // the old scene's objects go at the end of a frame
+        objects = static_cast<double>(runner.GetEngine().ObjectCount());
+        runner.GetEngine().Scenes().TearDown();
+        runner.Step();  // the old scene's objects go at the end of a frame
         state.ResumeTiming();
     }
+    runner.GetEngine().Shutdown();
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["objects"] = static_cast<double>(g.GetEngine().ObjectCount());
+    state.counters["objects"] = objects;
 }
 BENCHMARK(BM_SceneStart)->Unit(benchmark::kMillisecond);
+
+// The restart after a level: the running scene saves the player's progress as it unloads
+// (two files written atomically), then the Game scene starts again.
+void BM_SceneRestart(benchmark::State& state) {
+    Game g;
+    for (auto _ : state) {
+        g.GetEngine().Scenes().LoadSceneNow("Game");
+        state.PauseTiming();
+        g.runner.Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneRestart)->Unit(benchmark::kMillisecond);
 
 // One frame of a running level played by the built-in player: input, mechanics, physics,
 // interface, tweens, drawing lists. The iterations stay inside one level (2 s of warm-up, 25 s

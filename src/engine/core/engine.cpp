@@ -102,16 +102,14 @@ void Engine::RunFrame(float realDeltaSeconds) {
 }
 
 void Engine::RunPendingStarts() {
-    // Start may create components that start in the same pass.
+    // Start may create components that start in the same pass. A component that is inactive
+    // by now is dropped: activating it queues it again, so inactive ones (pooled copies) are
+    // not looked at every frame.
     while (!_pendingStart.empty()) {
         _startBatch.swap(_pendingStart);
         _pendingStart.clear();
         for (Component* c : _startBatch) {
-            if (c->_destroyed || c->_started) continue;
-            if (!c->IsActiveAndEnabled()) {
-                _pendingStart.push_back(c);  // starts when it is first active
-                continue;
-            }
+            if (c->_destroyed || c->_started || !c->IsActiveAndEnabled()) continue;
             c->_started = true;
             c->Start();
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/di/container.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
+#include "game/ui/i_ui_service.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 
@@ -42,6 +44,17 @@ void Autoplay::OnSceneLoaded() {
     _finger = Finger::Up;
     _tapFrames = 0;
     _donationSince = -1;
+    _levelStarted = false;
+    _levelWon = false;
+    _cars.Reset(_engine.FindObjectOfType<Cars>());
+    _camera.Reset(_engine.FindObjectOfType<CameraMover>());
+    // The windows are looked for only while they can matter, so that a frame of play does not
+    // search the whole scene for them.
+    engine::Container* container = _engine.SceneContainer();
+    if (!container || !container->IsBound<IUIService>()) return;
+    IUIService& ui = container->Resolve<IUIService>();
+    ui.AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { _levelStarted = true; });
+    ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { _levelWon = true; });
 }
 
 void Autoplay::Tap(const engine::Button& button) {
@@ -67,14 +80,16 @@ void Autoplay::OnFrameEnd() {
         _engine.RequestQuit();
         return;
     }
-    if (auto* donation = _engine.FindObjectOfType<DonatWindow>(); donation && donation->IsWindowOpened()) {
+    auto* donation = _levelWon ? _engine.FindObjectOfType<DonatWindow>() : nullptr;
+    if (donation && donation->IsWindowOpened()) {
         Lift();
         if (_donationSince < 0) _donationSince = _engine.Time().unscaledTime;
         if (_engine.Time().unscaledTime - _donationSince >= DonationPause && donation->ContinueButton())
             Tap(*donation->ContinueButton());
         return;
     }
-    if (auto* start = _engine.FindObjectOfType<TapToPlayWindow>(); start && FullyOpen(*start)) {
+    auto* start = _levelStarted ? nullptr : _engine.FindObjectOfType<TapToPlayWindow>();
+    if (start && FullyOpen(*start)) {
         if (start->PlayButton()) Tap(*start->PlayButton());
         return;
     }
@@ -82,8 +97,8 @@ void Autoplay::OnFrameEnd() {
 }
 
 void Autoplay::Play() {
-    auto* cars = _engine.FindObjectOfType<Cars>();
-    auto* camera = _engine.FindObjectOfType<CameraMover>();
+    Cars* cars = _cars.Get();
+    CameraMover* camera = _camera.Get();
     if (!cars || !camera || !camera->CanMove) return;
     const glm::vec2 cursor = camera->CursorPosition();
     const Car* target = nullptr;

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Button;
@@ -12,6 +13,8 @@ class InputSystem;
 
 namespace game {
 
+class CameraMover;
+class Cars;
 class RunReport;
 
 // A built-in player. It plays the real game through the same pointer events a finger gives:
@@ -42,6 +45,10 @@ private:
     int _tapFrames = 0;          // frames left until a tap's release
     glm::vec2 _tapAt{0.0f};
     double _donationSince = -1;  // when the donation window was first seen
+    bool _levelStarted = false;  // play was tapped in this scene
+    bool _levelWon = false;      // the countdown ended in this scene
+    engine::WeakRef<Cars> _cars;
+    engine::WeakRef<CameraMover> _camera;
 };
 
 }  // namespace game

@@ -72,10 +72,14 @@ TEST_F(CompositionTest, NothingAsksForThePooledFactorySoItIsNeverBuilt) {
     // Its templates were never loaded either: no pool of theirs exists.
     auto& pools = static_cast<PoolService&>(C().Resolve<IPoolService>());
     for (const PoolInfo& p : pools.Pools()) EXPECT_NE(p.nameType, "Cryper");
-    // The car pool is there: 100 copies, all inactive before the player taps play.
-    ASSERT_EQ(pools.Pools().size(), 1u);
+    // The car pool is there, 100 copies, and the cars' explosions, 10: all inactive before the
+    // player taps play.
+    ASSERT_EQ(pools.Pools().size(), 2u);
     EXPECT_EQ(pools.Pools()[0].pool.size(), 100u);
-    for (const auto& car : pools.Pools()[0].pool) EXPECT_FALSE(car->ActiveSelf());
+    EXPECT_EQ(pools.Pools()[1].nameType, "Explosion");
+    EXPECT_EQ(pools.Pools()[1].pool.size(), 10u);
+    for (const PoolInfo& p : pools.Pools())
+        for (const auto& copy : p.pool) EXPECT_FALSE(copy->ActiveSelf());
 }
 
 TEST_F(CompositionTest, EachSceneLoadBuildsItsServicesAnew) {
