@@ -202,12 +202,14 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Iterations(25 * FramesPerSecond)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
-// A whole level, from the tap on play until the countdown reaches zero.
+// A whole level, from the tap on play until the countdown reaches zero, played by the built-in
+// player. Argument: 0 a new player (whose progress through the formations is saved as it
+// goes), 1 a returning one.
 void BM_WholeLevel(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>(true);
+        auto g = std::make_unique<Game>(true, state.range(0) == 1);
         g->TapPlay();
         state.ResumeTiming();
         while (g->LevelRunning()) {
@@ -220,7 +222,7 @@ void BM_WholeLevel(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A formation of `range(0)` cars on the real scene, moved and turned as one group by the
 // mover. The level's countdown is stopped so that the timed frames stay inside the level.
@@ -239,7 +241,9 @@ void BM_Formation(benchmark::State& state) {
     }
     g.runner.Step(FramesPerSecond);
     const long before = alloc_counter::Count();
+    alloc_counter::Trace(true);
     for (auto _ : state) g.runner.Step();
+    alloc_counter::Trace(false);
     ReportAllocations(state, alloc_counter::Count() - before);
     state.counters["cars"] = static_cast<double>(cars->TempColumn().size());
 }

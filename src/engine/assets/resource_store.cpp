@@ -62,10 +62,13 @@ fs::path ResourceStore::FileFor(std::string_view path) const {
 }
 
 Asset* ResourceStore::Load(std::string_view path) {
+    if (auto it = _byPath.find(path); it != _byPath.end()) return it->second;
     if (path.empty() || path.find("..") != std::string_view::npos) return nullptr;
     const fs::path file = FileFor(path);
     if (file.empty()) return nullptr;
-    return LoadFile(file, std::string(path));
+    Asset* asset = LoadFile(file, std::string(path));
+    _byPath.emplace(std::string(path), asset);
+    return asset;
 }
 
 std::vector<Asset*> ResourceStore::LoadAll(std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ private:
     Registry& _registry;
     std::unordered_map<std::string, Loader> _loaders;
     std::unordered_map<std::string, std::unique_ptr<Asset>> _cache;  // by file
+    // Paths already resolved, so that building a template again looks no file up on disk.
+    std::map<std::string, Asset*, std::less<>> _byPath;
 };
 
 }  // namespace engine

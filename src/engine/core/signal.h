@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,7 @@ public:
 
     // Adds a callback; the id removes it again.
     int Add(Callback callback) {
-        _slots.push_back({++_nextId, std::move(callback)});
+        _slots.push_back({++_nextId, std::make_shared<const Callback>(std::move(callback))});
         return _nextId;
     }
     void Remove(int id) {
@@ -29,8 +30,9 @@ public:
         const size_t count = _slots.size();
         for (size_t i = 0; i < count; ++i) {
             if (_slots[i].id == 0) continue;
-            auto callback = _slots[i].callback;  // the slot may move if a callback adds
-            callback(args...);
+            // Held, not copied: the slot may move if a callback adds another.
+            const std::shared_ptr<const Callback> callback = _slots[i].callback;
+            (*callback)(args...);
         }
         if (--_depth == 0) Compact();
     }
@@ -45,7 +47,7 @@ public:
 private:
     struct Slot {
         int id;
-        Callback callback;
+        std::shared_ptr<const Callback> callback;
     };
     void Compact() {
         std::erase_if(_slots, [](const Slot& s) { return s.id == 0; });

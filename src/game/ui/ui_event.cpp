@@ -5,12 +5,12 @@
 namespace game {
 
 int UIEvent::AddListener(UIListener listener) {
-    _listeners.push_back({++_nextId, std::move(listener)});
+    _listeners.push_back(std::make_shared<const Entry>(Entry{++_nextId, std::move(listener)}));
     return _nextId;
 }
 
 void UIEvent::RemoveListener(int id) {
-    std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(_listeners, [id](const auto& e) { return e->id == id; });
 }
 
 void UIEvent::Invoke(Hashtable* param) {
@@ -19,11 +19,11 @@ void UIEvent::Invoke(Hashtable* param) {
     int previous = 0;
     for (;;) {
         auto it = std::find_if(_listeners.begin(), _listeners.end(),
-                               [&](const Entry& e) { return e.id > previous && e.id <= lastId; });
+                               [&](const auto& e) { return e->id > previous && e->id <= lastId; });
         if (it == _listeners.end()) break;
-        previous = it->id;
-        UIListener listener = it->listener;
-        listener(param);
+        const std::shared_ptr<const Entry> entry = *it;
+        previous = entry->id;
+        entry->listener(param);
     }
 }
 

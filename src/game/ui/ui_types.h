@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "game/util/enum_tools.h"
@@ -35,7 +36,9 @@ private:
         int id;
         UIListener listener;
     };
-    std::vector<Entry> _listeners;
+    // Shared so that a call holds its listener alive through removals and additions made by
+    // the listener itself, without copying the callable.
+    std::vector<std::shared_ptr<const Entry>> _listeners;
     int _nextId = 0;
 };
 
