@@ -14,6 +14,7 @@
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
+#include "engine/di/container.h"
 #include "engine/input/input.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"
@@ -21,13 +22,12 @@
 #include "game/app/autoplay.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
-#include "game/gameplay/cars_scheme_type.h"
-#include "game/persistence/save_load_service.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
+#include "game/gameplay/cars_scheme_type.h"
+#include "game/persistence/save_load_service.h"
 #include "game/persistence/save_manager.h"
 #include "game/ui/i_ui_service.h"
-#include "engine/di/container.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
@@ -92,18 +92,13 @@ struct Game {
     // Starts the level: the built-in player taps play itself, else the play button is tapped
     // as a finger would tap it.
     void TapPlay() {
-        auto* window = GetEngine().FindObjectOfType<game::TapToPlayWindow>();
-        if (window && autoplay) {
+        if (autoplay) {
             for (int i = 0; i < 5 * FramesPerSecond && !GetEngine().FindObjectOfType<game::Car>(); ++i) runner.Step();
             if (!GetEngine().FindObjectOfType<game::Car>()) throw std::runtime_error("the player did not start the level");
             return;
         }
-        if (!window) {
-            // A build without the window templates: start the level as the button would.
-            Ui().TriggerEvent(game::UIEventType::GameStartedAction);
-            runner.Step();
-            return;
-        }
+        auto* window = GetEngine().FindObjectOfType<game::TapToPlayWindow>();
+        if (!window) throw std::runtime_error("no tap-to-play window");
         auto* button = window->GetGameObject().GetComponentInChildren<engine::Button>();
         if (!button) throw std::runtime_error("no play button");
         const glm::vec2 at = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenPosition();
@@ -138,7 +133,7 @@ void ReportAllocations(benchmark::State& state, long allocations) {
 void BM_LevelPeakMemory(benchmark::State& state) {
     const long before = PeakResidentKilobytes();
     for (auto _ : state) {
-        Game g;
+        Game g(true);
         g.TapPlay();
         while (g.LevelRunning()) g.runner.Step();
         g.runner.Step(FramesPerSecond);
@@ -150,7 +145,7 @@ BENCHMARK(BM_LevelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // LoadSceneNow("Game") as the program's first scene: the services, the pool of 100 cars, the
 // 81 ground tiles, the windows. Resources stay loaded from one start to the next, as they do
-// in a running program.
+// in a running program. `objects` counts the first start's objects.
 void BM_SceneStart(benchmark::State& state) {
     TempDataFolder data;
     platform::HeadlessRunner runner(Game::Options());
@@ -162,7 +157,7 @@ void BM_SceneStart(benchmark::State& state) {
         runner.GetEngine().Scenes().LoadSceneNow("Game");
         allocations += alloc_counter::Count() - before;
         state.PauseTiming();
-        objects = static_cast<double>(runner.GetEngine().ObjectCount());
+        if (objects == 0) objects = static_cast<double>(runner.GetEngine().ObjectCount());
         runner.GetEngine().Scenes().TearDown();
         runner.Step();  // the old scene's objects go at the end of a frame
         state.ResumeTiming();
