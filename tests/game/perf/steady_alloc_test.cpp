@@ -16,6 +16,7 @@
 #include "engine/assets/resource_store.h"
 #include "engine/core/engine.h"
 #include "engine/di/container.h"
+#include "engine/random/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/storage/data_folder.h"
@@ -89,6 +90,10 @@ private:
 };
 
 TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
+    // A fixed draw of formations and kinds, so that the run is the same every time. Warm-up
+    // covers what grows to a level's peak once: the sound service adds a source whenever more
+    // sounds overlap than ever before in the scene.
+    engine::Random::Seed(1);
     engine::Engine& engine = runner->GetEngine();
     game::InstallGame(engine);
     auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
@@ -101,10 +106,10 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     // The built-in player taps play; a scene without the tap-to-play window starts at once.
     if (!engine.FindObjectOfType<game::TapToPlayWindow>())
         engine.SceneContainer()->Resolve<game::IUIService>().TriggerEvent(game::UIEventType::GameStartedAction);
-    runner->Step(3 * FramesPerSecond);
+    runner->Step(5 * FramesPerSecond);
     auto* cars = engine.FindObjectOfType<game::Cars>();
     ASSERT_NE(cars, nullptr);
-    ASSERT_NE(engine.FindObjectOfType<game::Car>(), nullptr) << "the level did not start";
+    ASSERT_FALSE(cars->CreatedSchemes().empty()) << "the level did not start";
 
     int destroyed = 0;
     const int subscription = cars->CarDestroyed.Add([&destroyed](int32_t) { ++destroyed; });
@@ -115,7 +120,7 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     };
     std::vector<Spike> spikes;
     spikes.reserve(16);
-    for (int frame = 0; frame < 15 * FramesPerSecond; ++frame) {
+    for (int frame = 0; frame < 20 * FramesPerSecond; ++frame) {
         const long before = g_allocations.load();
         runner->Step();
         const long made = g_allocations.load() - before;
