@@ -234,3 +234,24 @@ TEST_F(CoreTest, ApplicationQuitRunsTheQuitHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled copy is made active, put away in the same frame, and handed out frames later: it
+// starts only then, once, before its first update, however often it goes in and out.
+TEST_F(CoreTest, ACopyPutAwayBeforeItStartedStartsWhenFirstHandedOut) {
+    const Template* thing = E().Resources().Load<Template>("Templates/Thing");
+    ASSERT_NE(thing, nullptr);
+    GameObject& copy = E().Instantiate(*thing);
+    copy.SetActive(false);
+    runner.Step(3);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Awake thing", "Awake Part"}));
+    Log().clear();
+    copy.SetActive(true);
+    copy.SetActive(false);
+    copy.SetActive(true);
+    runner.Step(2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Start thing", "Update thing"}));
+}
+
+}  // namespace
