@@ -130,20 +130,22 @@ test('a tap on play starts a level and a drag turns the view', async () => {
   await load(page, '?seed=3&max-seconds=6');
   const menu = await look(page);
   assert.ok(menu.green, 'the play button is on the screen');
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await page.touchscreen.tap(menu.green.x, menu.green.y);
   await page.waitForTimeout(800);
+  assert.equal(await audio(), 'running', 'the sound plays once the player has tapped');
   // The ground drifts sideways by itself as the planes fly on, and the aim answers a finger
   // with some delay: a window of time with a drag to the right is set against an equally long
   // one without a finger.
-  const window = async (from, to) => {
+  const measure = async (from, to) => {
     const before = await look(page);
     const start = Date.now();
     if (from) await (await drag(page, from, to))();
     await page.waitForTimeout(Math.max(0, 1500 - (Date.now() - start)));
     return sideways(before, await look(page));
   };
-  const still = await window();
-  const dragged = await window({ x: 120, y: 600 }, { x: 270, y: 600 });
+  const still = await measure();
+  const dragged = await measure({ x: 120, y: 600 }, { x: 270, y: 600 });
   assert.ok(dragged - still > 25, `a drag to the right turns the view: ${dragged} px against ${still} px without one`);
   const { status, report } = await finished(page);
   assert.equal(status, 0);
