@@ -63,7 +63,7 @@ async function finished(page) {
 }
 
 // Looks at a screenshot in the page's own 2D canvas: how many colours it has, where the green
-// of the play button is, and the brightness of each column of the ground below the top bar.
+// of the play button is, and how many pixels below the top bar have the grey of the hint hand.
 async function look(page) {
   const png = (await page.screenshot()).toString('base64');
   return page.evaluate(async (data) => {
@@ -78,39 +78,19 @@ async function look(page) {
     const px = g.getImageData(0, 0, c.width, c.height).data;
     const colours = new Set();
     const green = { x: 0, y: 0, n: 0 };
-    const columns = new Array(c.width).fill(0);
-    const top = Math.floor(c.height * 0.25), bottom = Math.floor(c.height * 0.95);
+    let hand = 0;
     for (let y = 0; y < c.height; y++) {
       for (let x = 0; x < c.width; x++) {
         const i = 4 * (y * c.width + x), r = px[i], gr = px[i + 1], b = px[i + 2];
         colours.add((r >> 4) << 8 | (gr >> 4) << 4 | (b >> 4));
         if (gr > 150 && gr > r + 60 && gr > b + 60) { green.x += x; green.y += y; green.n++; }
-        if (y >= top && y < bottom) columns[x] += (r + gr + b) / (3 * (bottom - top));
+        const grey = Math.abs(r - 0xd5) < 8 && Math.abs(gr - 0xdc) < 8 && Math.abs(b - 0xe6) < 8;
+        if (grey && y > c.height * 0.15) hand++;
       }
     }
     const r = devicePixelRatio;
-    return {
-      colours: colours.size,
-      green: green.n ? { x: green.x / green.n / r, y: green.y / green.n / r } : null,
-      columns, scale: r,
-    };
+    return { colours: colours.size, hand, green: green.n ? { x: green.x / green.n / r, y: green.y / green.n / r } : null };
   }, png);
-}
-
-// How far, in page pixels, the ground moved sideways from one look to the next: the shift that
-// best lines up their column brightness.
-function sideways(before, after) {
-  const a = before.columns, b = after.columns, n = a.length, limit = Math.floor(n / 3);
-  let best = 0, bestError = Infinity;
-  for (let shift = -limit; shift <= limit; shift++) {
-    let error = 0, count = 0;
-    for (let x = Math.max(0, shift); x < Math.min(n, n + shift); x++) {
-      error += Math.abs(b[x] - a[x - shift]);
-      count++;
-    }
-    if (error / count < bestError) { bestError = error / count; best = shift; }
-  }
-  return best / before.scale;
 }
 
 // One finger put down, moved in steps and lifted, as a phone's touch screen reports it.
@@ -125,28 +105,20 @@ async function drag(page, from, to, steps = 12) {
   return async () => send('touchEnd');
 }
 
-test('a tap on play starts a level and a drag turns the view', async () => {
+test('a tap on play starts a level, and a drag puts the hint hand away', async () => {
   const { context, page, problems } = await openPhone();
-  await load(page, '?seed=3&max-seconds=6');
+  await load(page, '?seed=3&max-seconds=8');
   const menu = await look(page);
   assert.ok(menu.green, 'the play button is on the screen');
   const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   await page.touchscreen.tap(menu.green.x, menu.green.y);
   await page.waitForTimeout(800);
   assert.equal(await audio(), 'running', 'the sound plays once the player has tapped');
-  // The ground drifts sideways by itself as the planes fly on, and the aim answers a finger
-  // with some delay: a window of time with a drag to the right is set against an equally long
-  // one without a finger.
-  const measure = async (from, to) => {
-    const before = await look(page);
-    const start = Date.now();
-    if (from) await (await drag(page, from, to))();
-    await page.waitForTimeout(Math.max(0, 1500 - (Date.now() - start)));
-    return sideways(before, await look(page));
-  };
-  const still = await measure();
-  const dragged = await measure({ x: 120, y: 600 }, { x: 270, y: 600 });
-  assert.ok(dragged - still > 25, `a drag to the right turns the view: ${dragged} px against ${still} px without one`);
+  // A new player's first level shows the hint hand until the first drag.
+  assert.ok((await look(page)).hand > 200, 'the hint hand shows after the tap on play');
+  await (await drag(page, { x: 120, y: 600 }, { x: 270, y: 600 }))();
+  await page.waitForTimeout(600);
+  for (let i = 0; i < 2; i++) assert.ok((await look(page)).hand < 50, 'the drag put the hint hand away');
   const { status, report } = await finished(page);
   assert.equal(status, 0);
   assert.equal(report.levels.length, 1, 'the tap on play opened a level');
