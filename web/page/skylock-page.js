@@ -26,7 +26,7 @@
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) {
-        fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+        fill.style.width = Math.min(100, 100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
         status.textContent = 'Loading…';
       } else if (text === '') {
         fill.style.width = '100%';
