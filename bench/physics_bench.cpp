@@ -20,25 +20,8 @@
 #include "engine/physics3d/sphere_collider3d.h"
 #include "platform/headless/headless_runner.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
+#include "alloc_counter.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -82,9 +65,9 @@ void BM_CarsUnderCrosshair(benchmark::State& state) {
         benchmark::DoNotOptimize(Physics2D::Raycast({at.x, at.y}, {0, -1}, 0.1f));
     };
     for (int i = 0; i < 120; ++i) step();  // warm up
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     for (auto _ : state) step();
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(alloc_counter::Count() - before) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CarsUnderCrosshair)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -109,9 +92,9 @@ void BM_PulledBodies(benchmark::State& state) {
         go.AddComponent<Pull>();
     }
     for (int i = 0; i < 120; ++i) runner->Step();
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     for (auto _ : state) runner->Step();
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(alloc_counter::Count() - before) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PulledBodies)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

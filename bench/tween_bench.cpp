@@ -16,26 +16,8 @@
 #include "engine/tween/tweens.h"
 #include "platform/headless/headless_runner.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
+#include "alloc_counter.h"
 
-// GCC pairs the inlined replacements below with its own new and warns about free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -79,9 +61,9 @@ void BM_RunningTweens(benchmark::State& state) {
         Tweens::Color(track, {1, 0, 0, 0.5f}, 0.7f).SetLoops(InfiniteLoops, LoopType::Yoyo);
     }
     runner->Step(60);
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     for (auto _ : state) runner->Step();
-    Report(state, g_allocations.load() - before, 3.0 * objects);
+    Report(state, alloc_counter::Count() - before, 3.0 * objects);
 }
 BENCHMARK(BM_RunningTweens)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -114,9 +96,9 @@ void BM_CarTurnChurn(benchmark::State& state) {
     };
     for (int i = 0; i < 120; ++i) frame();
     const double running = static_cast<double>(TweenSystem::Current().ActiveCount());
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     for (auto _ : state) frame();
-    Report(state, g_allocations.load() - before, running);
+    Report(state, alloc_counter::Count() - before, running);
 }
 BENCHMARK(BM_CarTurnChurn)->Arg(100)->Arg(1000);
 
