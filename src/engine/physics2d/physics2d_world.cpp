@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/touching_pairs.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
@@ -356,25 +357,7 @@ void Physics2DWorld::CollectContacts() {
             }
         }
     }
-    std::sort(_current.begin(), _current.end(), Before);
-    _current.erase(
-        std::unique(_current.begin(), _current.end(),
-                    [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-        _current.end());
-    // Both lists are sorted: one merge finds the pairs that ended and those that began.
-    _events.clear();
-    size_t i = 0, j = 0;
-    while (i < _touching.size() || j < _current.size()) {
-        if (j == _current.size() || (i < _touching.size() && Before(_touching[i], _current[j]))) {
-            _events.push_back({_touching[i++], false});
-        } else if (i == _touching.size() || Before(_current[j], _touching[i])) {
-            _events.push_back({_current[j++], true});
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    _touching.swap(_current);
+    DiffTouchingPairs(_touching, _current, _events, Before);
 }
 
 void Physics2DWorld::Deliver(Collider2D& self, Collider2D& other, bool begin) {

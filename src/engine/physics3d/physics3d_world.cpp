@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/touching_pairs.h"
 #include "engine/core/transform.h"
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/rigidbody.h"
@@ -358,24 +359,7 @@ void Physics3DWorld::CollectTriggers() {
             _current.push_back({a, b});
         }
     }
-    std::sort(_current.begin(), _current.end(), Before);
-    _current.erase(
-        std::unique(_current.begin(), _current.end(),
-                    [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-        _current.end());
-    _events.clear();
-    size_t i = 0, j = 0;
-    while (i < _touching.size() || j < _current.size()) {
-        if (j == _current.size() || (i < _touching.size() && Before(_touching[i], _current[j]))) {
-            _events.push_back({_touching[i++], false});
-        } else if (i == _touching.size() || Before(_current[j], _touching[i])) {
-            _events.push_back({_current[j++], true});
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    _touching.swap(_current);
+    DiffTouchingPairs(_touching, _current, _events, Before);
 }
 
 void Physics3DWorld::Deliver(Collider3D& self, Collider3D& other, bool enter) {
