@@ -17,6 +17,10 @@ constexpr const char* RootName = "SavedData";
 constexpr const char* ClearedName = "ClearedData";
 constexpr const char* UnclearedName = "UnclearedData";
 
+// Line ends are read as they stand: the writer puts a carriage return into a text as it is,
+// and the usual folding of "\r" into "\n" would hand back a different text than was saved.
+constexpr unsigned ParseOptions = pugi::parse_default & ~pugi::parse_eol;
+
 // XML names as the game uses them: a letter or "_" first, then letters, digits, "_", "-", ".".
 // (Bytes from 0x80 up are let through, so names in other scripts stay possible.)
 bool IsXmlName(std::string_view key) {
@@ -145,7 +149,7 @@ bool XmlSave::ReadDocument(pugi::xml_document& document) {
     std::string problem;
     try {
         const std::string text = engine::Files::Read(_saveFilePath, MaxSaveFileBytes);
-        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), ParseOptions);
         if (!result)
             problem =
                 std::string(result.description()) + " at byte " + std::to_string(result.offset);

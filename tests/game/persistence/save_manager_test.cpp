@@ -152,6 +152,20 @@ TEST_F(SaveManagerTest, AKeyWrittenTwiceHasOneElementWithTheLastText) {
     EXPECT_EQ(SaveManager::GetString(SaveKey::SearchedCard), "second <&> \"quoted\"");
 }
 
+TEST_F(SaveManagerTest, TextsComeBackByteForByteFromTheFile) {
+    for (const char* text : {"two\r\nlines", "lone\rreturn", "tab\there", " padded ", "\xc3\xa9t\xc3\xa9"}) {
+        SaveManager::SetString(SaveKey::SearchedCard, text);
+        Restart();
+        EXPECT_EQ(SaveManager::GetString(SaveKey::SearchedCard), text);
+    }
+    // A return written as a character reference survives the next run's save too.
+    Spit(File(), "<SavedData><ClearedData><Default>a&#13;b</Default></ClearedData></SavedData>");
+    Restart();
+    SaveManager::SetString(SaveKey::SearchedCard, "None");
+    Restart();
+    EXPECT_EQ(SaveManager::GetString(SaveKey::Default), "a\rb");
+}
+
 TEST_F(SaveManagerTest, KeysOfAnEarlierRunAreKeptByTheNextRunsWrites) {
     SaveManager::SetString(SaveKey::OpenedTiles, "3");
     Restart();
