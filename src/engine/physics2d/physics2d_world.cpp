@@ -360,30 +360,15 @@ void Physics2DWorld::CollectContacts() {
     DiffTouchingPairs(_touching, _current, _events, Before);
 }
 
-void Physics2DWorld::Deliver(Collider2D& self, Collider2D& other, bool begin) {
-    GameObject& object = self.GetGameObject();
-    if (object.IsDestroyPending()) return;
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        // An earlier callback may have taken either collider out of the world.
-        if (self._world != this || other._world != this) return;
-        Component& c = *components[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        if (begin)
-            c.OnContactBegin2D(other);
-        else
-            c.OnContactEnd2D(other);
-    }
-}
-
 void Physics2DWorld::DeliverEvents() {
-    // Callbacks may add colliders and so new pairs; those wait for the next step.
-    for (size_t i = 0; i < _events.size(); ++i) {
-        const Event e = _events[i];
-        Deliver(*e.pair.a, *e.pair.b, e.begin);
-        Deliver(*e.pair.b, *e.pair.a, e.begin);
-    }
-    _events.clear();
+    DeliverTouchEvents(
+        _events, [this](const Collider2D& collider) { return collider._world == this; },
+        [](Component& c, Collider2D& other, bool begun) {
+            if (begun)
+                c.OnContactBegin2D(other);
+            else
+                c.OnContactEnd2D(other);
+        });
 }
 
 void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {

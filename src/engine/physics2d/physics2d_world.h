@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/touching_pairs.h"
 #include "engine/physics2d/physics2d.h"
 
 class b2World;
@@ -60,10 +61,6 @@ private:
         Collider2D* a;  // the one added first
         Collider2D* b;
     };
-    struct Event {
-        Pair pair;
-        bool begin;
-    };
     void SyncCollider(Collider2D& collider);
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);
@@ -71,7 +68,6 @@ private:
                                 QueryTriggers triggers) const;
     void CollectContacts();
     void DeliverEvents();
-    void Deliver(Collider2D& self, Collider2D& other, bool begin);
     static bool Before(const Pair& x, const Pair& y);
 
     std::unique_ptr<b2World> _box2d;
@@ -79,7 +75,7 @@ private:
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Pair> _touching;  // sorted by Before
     std::vector<Pair> _current;
-    std::vector<Event> _events;
+    std::vector<TouchEvent<Pair>> _events;
     std::vector<std::pair<Collider2D*, Collider2D*>> _overlaps;
     std::uint32_t _nextId = 1;
 };

@@ -362,29 +362,15 @@ void Physics3DWorld::CollectTriggers() {
     DiffTouchingPairs(_touching, _current, _events, Before);
 }
 
-void Physics3DWorld::Deliver(Collider3D& self, Collider3D& other, bool enter) {
-    GameObject& object = self.GetGameObject();
-    if (object.IsDestroyPending()) return;
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        // An earlier callback may have taken either collider out of the world.
-        if (self._world != this || other._world != this) return;
-        Component& c = *components[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        if (enter)
-            c.OnTriggerEnter(other);
-        else
-            c.OnTriggerExit(other);
-    }
-}
-
 void Physics3DWorld::DeliverEvents() {
-    for (size_t i = 0; i < _events.size(); ++i) {
-        const Event e = _events[i];
-        Deliver(*e.pair.a, *e.pair.b, e.enter);
-        Deliver(*e.pair.b, *e.pair.a, e.enter);
-    }
-    _events.clear();
+    DeliverTouchEvents(
+        _events, [this](const Collider3D& collider) { return collider._world == this; },
+        [](Component& c, Collider3D& other, bool begun) {
+            if (begun)
+                c.OnTriggerEnter(other);
+            else
+                c.OnTriggerExit(other);
+        });
 }
 
 void Physics3DWorld::OnFixedStep(float fixedDeltaTime) {

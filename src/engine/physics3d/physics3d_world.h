@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/touching_pairs.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -69,10 +70,6 @@ private:
         Collider3D* a;  // the one added first
         Collider3D* b;
     };
-    struct Event {
-        Pair pair;
-        bool enter;
-    };
     void RebuildObject(GameObject& object);
     void DestroyRecords(GameObject& object);
     Body3D& MakeRecord(GameObject& object, Rigidbody* rigidbody, bool trigger,
@@ -80,7 +77,6 @@ private:
     Body3D* RecordOf(const Rigidbody& body) const;
     void CollectTriggers();
     void DeliverEvents();
-    void Deliver(Collider3D& self, Collider3D& other, bool enter);
     static bool Before(const Pair& x, const Pair& y);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
@@ -95,7 +91,7 @@ private:
     std::vector<GameObject*> _rescaled;
     std::vector<Pair> _touching;  // sorted by Before
     std::vector<Pair> _current;
-    std::vector<Event> _events;
+    std::vector<TouchEvent<Pair>> _events;
     std::uint32_t _nextId = 1;
 };
 
