@@ -18,7 +18,9 @@ inline std::atomic<long> g_count{0};
 inline std::atomic<bool> g_tracing{false};
 inline thread_local bool t_inTrace = false;
 
-inline long Count() { return g_count.load(std::memory_order_relaxed); }
+inline long Count() {
+    return g_count.load(std::memory_order_relaxed);
+}
 
 // Turns stack printing on or off; only has an effect when SKYLOCK_ALLOC_TRACE is set.
 inline void Trace(bool on) {
@@ -56,8 +58,12 @@ inline void* Allocate(std::size_t size, std::size_t alignment) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
-void* operator new(std::size_t size) { return alloc_counter::Allocate(size, 0); }
-void* operator new[](std::size_t size) { return alloc_counter::Allocate(size, 0); }
+void* operator new(std::size_t size) {
+    return alloc_counter::Allocate(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return alloc_counter::Allocate(size, 0);
+}
 void* operator new(std::size_t size, std::align_val_t a) {
     return alloc_counter::Allocate(size, static_cast<std::size_t>(a));
 }
@@ -71,14 +77,36 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}

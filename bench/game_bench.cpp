@@ -40,7 +40,8 @@ constexpr int FramesPerSecond = 60;
 class TempDataFolder {
 public:
     TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skylock-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skylock-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         _path = pattern;
         engine::DataFolder::Set(_path);
@@ -67,7 +68,8 @@ struct Game {
     bool autoplay = false;
     bool won = false;
 
-    explicit Game(bool withAutoplay = false, bool returningPlayer = false) : autoplay(withAutoplay) {
+    explicit Game(bool withAutoplay = false, bool returningPlayer = false)
+        : autoplay(withAutoplay) {
         engine::Engine& engine = GetEngine();
         game::InstallGame(engine);
         auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
@@ -76,7 +78,8 @@ struct Game {
         if (returningPlayer)
             engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
                 game::EnumTools::GetLength<game::CarsSchemeType>());
-        Ui().AddListener(game::UIEventType::GameWinAction, [this](game::Hashtable*) { won = true; });
+        Ui().AddListener(game::UIEventType::GameWinAction,
+                         [this](game::Hashtable*) { won = true; });
         runner.Step();
     }
     ~Game() { runner.GetEngine().Shutdown(); }
@@ -93,21 +96,26 @@ struct Game {
     // as a finger would tap it.
     void TapPlay() {
         if (autoplay) {
-            for (int i = 0; i < 5 * FramesPerSecond && !GetEngine().FindObjectOfType<game::Car>(); ++i) runner.Step();
-            if (!GetEngine().FindObjectOfType<game::Car>()) throw std::runtime_error("the player did not start the level");
+            for (int i = 0; i < 5 * FramesPerSecond && !GetEngine().FindObjectOfType<game::Car>();
+                 ++i)
+                runner.Step();
+            if (!GetEngine().FindObjectOfType<game::Car>())
+                throw std::runtime_error("the player did not start the level");
             return;
         }
         auto* window = GetEngine().FindObjectOfType<game::TapToPlayWindow>();
         if (!window) throw std::runtime_error("no tap-to-play window");
         auto* button = window->GetGameObject().GetComponentInChildren<engine::Button>();
         if (!button) throw std::runtime_error("no play button");
-        const glm::vec2 at = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenPosition();
+        const glm::vec2 at =
+            button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenPosition();
         auto* input = GetEngine().GetSystem<engine::InputSystem>();
         input->QueuePointerDown(0, at);
         runner.Step();
         input->QueuePointerUp(0, at);
         runner.Step();
-        if (!GetEngine().FindObjectOfType<game::Car>()) throw std::runtime_error("the tap did not start the level");
+        if (!GetEngine().FindObjectOfType<game::Car>())
+            throw std::runtime_error("the tap did not start the level");
     }
     // Stops the level's countdown, so that a benchmark can run frames for as long as it likes.
     void StopCountdown() {
@@ -163,7 +171,8 @@ void BM_SceneStart(benchmark::State& state) {
         state.ResumeTiming();
     }
     runner.GetEngine().Shutdown();
-    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["objects"] = objects;
 }
 BENCHMARK(BM_SceneStart)->Unit(benchmark::kMillisecond);
@@ -195,7 +204,12 @@ void BM_LevelFrame(benchmark::State& state) {
     ReportAllocations(state, alloc_counter::Count() - before);
     if (!g.LevelRunning()) state.SkipWithError("the level ended while timed");
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Iterations(25 * FramesPerSecond)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(25 * FramesPerSecond)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole level, from the tap on play until the countdown reaches zero, played by the built-in
 // player. Argument: 0 a new player (whose progress through the formations is saved as it
@@ -215,7 +229,8 @@ void BM_WholeLevel(benchmark::State& state) {
         g.reset();
         state.ResumeTiming();
     }
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,6 @@
 
 #include "alloc_counter.h"
 
-
 using namespace engine;
 
 namespace {

@@ -18,7 +18,6 @@
 
 #include "alloc_counter.h"
 
-
 using namespace engine;
 
 namespace {

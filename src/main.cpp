@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const game::ParseResult parsed = game::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const game::ParseResult parsed =
+        game::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "skylock: %s\n%s", parsed.error.c_str(), game::OptionsHelp().c_str());
         return 2;
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless && o.maxSeconds <= 0 && o.levels <= 0) {
-        std::fprintf(stderr, "skylock: a headless run needs an end: --max-seconds S, or --autoplay --levels N\n");
+        std::fprintf(
+            stderr,
+            "skylock: a headless run needs an end: --max-seconds S, or --autoplay --levels N\n");
         return 2;
     }
     const auto wallStart = std::chrono::steady_clock::now();
@@ -86,9 +89,11 @@ int main(int argc, char** argv) {
         if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
         game::InstallGame(engine);
         auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
-        if (o.autoplay) engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
+        if (o.autoplay)
+            engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
         auto wallSeconds = [wallStart] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                .count();
         };
         auto finish = [&](int status) {
             if (!o.reportFile.empty() && !report.Write(o.reportFile, wallSeconds())) return 1;

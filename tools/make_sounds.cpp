@@ -17,7 +17,9 @@ constexpr double Pi = 3.14159265358979323846;
 
 using Signal = std::vector<double>;
 
-Signal Silence(double seconds) { return Signal(static_cast<size_t>(seconds * Rate), 0.0); }
+Signal Silence(double seconds) {
+    return Signal(static_cast<size_t>(seconds * Rate), 0.0);
+}
 
 // Deterministic noise, so that every run writes the same files.
 class Noise {
@@ -36,10 +38,14 @@ enum class Wave { Sine, Square, Saw, Triangle };
 double Shape(Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2 * Pi * p);
-        case Wave::Square: return p < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * p - 1.0;
-        case Wave::Triangle: return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+        case Wave::Sine:
+            return std::sin(2 * Pi * p);
+        case Wave::Square:
+            return p < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * p - 1.0;
+        case Wave::Triangle:
+            return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
     }
     return 0.0;
 }
@@ -98,7 +104,9 @@ Signal Note(Wave wave, double seconds, double hz, double attack = 0.005, double 
     return s;
 }
 
-double Hz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Hz(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // --- the sounds ---
 
@@ -113,9 +121,9 @@ Signal Button() {
 
 Signal Coins() {
     Signal s;
-    Mix(s, Note(Wave::Square, 0.12, Hz(14), 0.002), 0.0, 0.5);    // B5
-    Mix(s, Note(Wave::Square, 0.45, Hz(19), 0.002), 0.08, 0.5);   // E6
-    Mix(s, Note(Wave::Sine, 0.45, Hz(31), 0.002), 0.08, 0.3);     // E7 shimmer
+    Mix(s, Note(Wave::Square, 0.12, Hz(14), 0.002), 0.0, 0.5);   // B5
+    Mix(s, Note(Wave::Square, 0.45, Hz(19), 0.002), 0.08, 0.5);  // E6
+    Mix(s, Note(Wave::Sine, 0.45, Hz(31), 0.002), 0.08, 0.3);    // E7 shimmer
     return s;
 }
 
@@ -250,7 +258,8 @@ std::string Encode(Signal s) {
         return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
     };
     std::string fmt = u16(1) + u16(1) + u32(Rate) + u32(Rate * 2) + u16(2) + u16(16);
-    std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+    std::string body =
+        "WAVEfmt " + u32(16) + fmt + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
     return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
 }
 

@@ -19,9 +19,10 @@ using json = nlohmann::json;
 
 namespace {
 
-const char* const Schemes[] = {"One",  "TwoVertical", "TwoHorizontal", "ThreeVertical",
-                               "ThreeHorizontal", "ThreeTriangle", "FourSquare", "FourRhombus",
-                               "Five", "Six", "Seven"};
+const char* const Schemes[] = {
+    "One",           "TwoVertical", "TwoHorizontal", "ThreeVertical", "ThreeHorizontal",
+    "ThreeTriangle", "FourSquare",  "FourRhombus",   "Five",          "Six",
+    "Seven"};
 constexpr int SchemeCount = 11;
 
 std::string ReadFile(const fs::path& p) {
@@ -32,14 +33,16 @@ std::string ReadFile(const fs::path& p) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("skylock-e2e-" + name + "-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("skylock-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
 }
 
 int RunSkylock(const std::string& args, const fs::path& log) {
-    const std::string command = std::string(SKYLOCK_BINARY) + " " + args + " >" + log.string() + " 2>&1";
+    const std::string command =
+        std::string(SKYLOCK_BINARY) + " " + args + " >" + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -47,14 +50,16 @@ int RunSkylock(const std::string& args, const fs::path& log) {
 json Play(const fs::path& data, int levels, const std::string& reportName) {
     const fs::path report = data / reportName;
     const int status = RunSkylock("--headless --autoplay --levels " + std::to_string(levels) +
-                               " --max-seconds 600 --seed 1 --data-dir " + data.string() + " --report " + report.string(),
-                           data / (reportName + ".log"));
+                                      " --max-seconds 600 --seed 1 --data-dir " + data.string() +
+                                      " --report " + report.string(),
+                                  data / (reportName + ".log"));
     EXPECT_EQ(status, 0) << ReadFile(data / (reportName + ".log"));
     return json::parse(ReadFile(report));
 }
 
 float SettingOf(const char* file, const char* field) {
-    json s = json::parse(ReadFile(fs::path(SKYLOCK_RESOURCES_DIR) / "Settings/GlobalSettings" / file));
+    json s =
+        json::parse(ReadFile(fs::path(SKYLOCK_RESOURCES_DIR) / "Settings/GlobalSettings" / file));
     return s[field].get<float>();
 }
 
@@ -96,7 +101,8 @@ TEST(EndToEnd, ThreeLevelsForANewPlayerThenTheNextRunGoesOn) {
               "{\"MusicOn\":1,\"SoundsOn\":1,\"MusicVolume\":1.0,\"SoundsVolume\":1.0}");
     const std::string xml = ReadFile(data / "GameSettingsSave.xml");
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("<LastQuitGameTime>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d</LastQuitGameTime>")))
+        xml, std::regex(
+                 "<LastQuitGameTime>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d</LastQuitGameTime>")))
         << xml;
     EXPECT_NE(xml.find("<SearchedCard>None</SearchedCard>"), std::string::npos) << xml;
 
@@ -141,9 +147,11 @@ PixelCensus Census(const fs::path& png, SDL_Rect area) {
             const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
             ++c.total;
             if (std::max({p[0], p[1], p[2]}) < 140) ++c.dark;
-            if ((p[0] > 235 && p[1] > 235 && p[2] > 235) || (p[0] > 220 && p[2] < 110)) ++c.crosshair;
+            if ((p[0] > 235 && p[1] > 235 && p[2] > 235) || (p[0] > 220 && p[2] < 110))
+                ++c.crosshair;
             // The ground is an earthy green-khaki: red and green close, blue lower.
-            else if (p[1] > 90 && p[2] < p[1] && std::abs(p[0] - p[1]) < 60) ++c.ground;
+            else if (p[1] > 90 && p[2] < p[1] && std::abs(p[0] - p[1]) < 60)
+                ++c.ground;
         }
     SDL_FreeSurface(s);
     return c;
@@ -155,8 +163,8 @@ TEST(EndToEnd, ScreenshotsShowTheGroundTheCrosshairAndTheHud) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto shoot = [&](const std::string& name, const std::string& args) {
         const fs::path png = dir / (name + ".png");
-        EXPECT_EQ(RunSkylock("--data-dir " + (dir / name).string() + " --seed 2 " + args + " --screenshot " +
-                                 png.string(),
+        EXPECT_EQ(RunSkylock("--data-dir " + (dir / name).string() + " --seed 2 " + args +
+                                 " --screenshot " + png.string(),
                              dir / (name + ".log")),
                   0)
             << ReadFile(dir / (name + ".log"));

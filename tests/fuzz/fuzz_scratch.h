@@ -21,8 +21,9 @@ inline const std::filesystem::path& ScratchFolder() {
     };
     static const Folder folder{[] {
         std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
         std::filesystem::path f = base / ("skylock-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
         return f;

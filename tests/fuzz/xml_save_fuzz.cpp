@@ -18,8 +18,8 @@ namespace {
 
 // The element names of the file's cleared section, as far as the file parses.
 std::vector<std::string> ClearedNames(std::string_view text) {
-    std::vector<std::string> names{"None", "SoundActivation", "SearchedCard", "Default", "LastQuitGameTime",
-                                   "OpenedTiles"};
+    std::vector<std::string> names{"None",    "SoundActivation",  "SearchedCard",
+                                   "Default", "LastQuitGameTime", "OpenedTiles"};
     pugi::xml_document document;
     if (!document.load_buffer(text.data(), text.size())) return names;
     for (pugi::xml_node entry : document.child("SavedData").child("ClearedData").children())
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::XmlSave second(fuzzing::ScratchFolder());
     second.Load();
     for (const std::string& name : names)
-        if (first.HasKey(name) != second.HasKey(name) || first.GetString(name) != second.GetString(name))
+        if (first.HasKey(name) != second.HasKey(name) ||
+            first.GetString(name) != second.GetString(name))
             std::abort();
 
     second.DeleteSave();

@@ -17,7 +17,8 @@ namespace {
 
 class BadInput : public ::testing::Test {
 protected:
-    ProgramEnd Skylock(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+    ProgramEnd Skylock(std::vector<std::string> args,
+                       std::vector<std::pair<std::string, std::string>> env = {}) {
         return RunToEnd({std::move(args), std::move(env), std::nullopt, scratch / "stderr"});
     }
     std::vector<std::string> ShortRun(const fs::path& data) {
@@ -42,19 +43,25 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
     };
     const Case cases[] = {
         {"a setting of the wrong kind",
-         [](const fs::path& r) { Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "\"long\""); },
+         [](const fs::path& r) {
+             Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "\"long\"");
+         },
          {"WorldSettings.json", "'_levelTime'"}},
         {"a truncated template",
          [](const fs::path& r) { fs::resize_file(r / "Templates/Car.json", 100); },
          {"Car.json", "not valid JSON"}},
         {"a number beyond every range",
-         [](const fs::path& r) { Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "3e999"); },
+         [](const fs::path& r) {
+             Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "3e999");
+         },
          {"WorldSettings.json", "not valid JSON"}},
         {"a template that another names is missing",
          [](const fs::path& r) { fs::remove(r / "Templates/Explosion.json"); },
          {"Car.json", "_explosionTemplate", "Templates/Explosion"}},
         {"a component type nobody knows",
-         [](const fs::path& r) { Replace(r / "Templates/Car.json", "\"type\": \"Car\"", "\"type\": \"Cart\""); },
+         [](const fs::path& r) {
+             Replace(r / "Templates/Car.json", "\"type\": \"Car\"", "\"type\": \"Cart\"");
+         },
          {"Car.json", "Cart"}},
         {"the scene is missing",
          [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
@@ -67,13 +74,15 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         fs::copy(SKYLOCK_RESOURCES_DIR, resources, fs::copy_options::recursive);
         c.breakIt(resources);
         // Playing a level reaches the templates that are only built while it runs.
-        const ProgramEnd end = Skylock({"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
-                                        "--data-dir", (scratch / "data").string()},
-                                       {{"SKYLOCK_RESOURCES", resources.string()}});
+        const ProgramEnd end =
+            Skylock({"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
+                     "--data-dir", (scratch / "data").string()},
+                    {{"SKYLOCK_RESOURCES", resources.string()}});
         EXPECT_EQ(end.signal, 0);
         EXPECT_EQ(end.exitCode, 1) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
-        for (const std::string& part : c.said) EXPECT_NE(end.err.find(part), std::string::npos) << part << "\n" << end.err;
+        for (const std::string& part : c.said)
+            EXPECT_NE(end.err.find(part), std::string::npos) << part << "\n" << end.err;
     }
 }
 
@@ -94,7 +103,8 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         EXPECT_EQ(end.exitCode, c.exitCode) << c.args[0] << "\n" << end.err;
         EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
     }
-    const ProgramEnd missing = Skylock(ShortRun(scratch / "data"), {{"SKYLOCK_RESOURCES", (scratch / "none").string()}});
+    const ProgramEnd missing =
+        Skylock(ShortRun(scratch / "data"), {{"SKYLOCK_RESOURCES", (scratch / "none").string()}});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find((scratch / "none").string()), std::string::npos) << missing.err;
 }
@@ -117,7 +127,8 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         {"a text", "PlayerData", R"("three")", R"({"_level":0,)"},
         {"a number", "PlayerData", "3", R"({"_level":0,)"},
         {"null", "PlayerData", "null", R"({"_level":0,)"},
-        {"a member of the wrong kind", "PlayerData", R"({"_level":"3","_columnIndex":2})", R"({"_level":0,)"},
+        {"a member of the wrong kind", "PlayerData", R"({"_level":"3","_columnIndex":2})",
+         R"({"_level":0,)"},
         {"binary configuration", "GameConfig", binary, R"({"MusicOn":1,)"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
@@ -135,7 +146,8 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         EXPECT_EQ(LinesWith(end.err, c.file), 1) << end.err;
         const fs::path aside = data / (std::string(c.file) + ".corrupt");
         EXPECT_TRUE(ReadAll(aside) == c.bytes) << "the bad file is not kept as it was";
-        EXPECT_EQ(storagetest::Slurp(data / c.file).rfind(c.fresh, 0), 0u) << storagetest::Slurp(data / c.file);
+        EXPECT_EQ(storagetest::Slurp(data / c.file).rfind(c.fresh, 0), 0u)
+            << storagetest::Slurp(data / c.file);
     }
 }
 
@@ -153,16 +165,19 @@ TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
         fs::create_directories(data);
         if (withFiles) {
             storagetest::Spit(data / "PlayerData", R"({"_level":2,"_columnIndex":4})");
-            storagetest::Spit(data / "GameConfig", R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})");
+            storagetest::Spit(data / "GameConfig",
+                              R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})");
         }
         fs::permissions(data, fs::perms(0555));
-        if (!user && ::access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user cannot be kept from writing";
+        if (!user && ::access(data.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "this user cannot be kept from writing";
         const fs::path report = open / (withFiles ? "saved.json" : "empty.json");
-        const ProgramEnd end = RunToEnd({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120", "--seed", "3",
-                                     "--data-dir", data.string(), "--report", report.string()},
-                                    {},
-                                    user,
-                                    open / "stderr"});
+        const ProgramEnd end =
+            RunToEnd({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
+                       "--seed", "3", "--data-dir", data.string(), "--report", report.string()},
+                      {},
+                      user,
+                      open / "stderr"});
         fs::permissions(data, fs::perms(0755));
         EXPECT_EQ(end.exitCode, 0) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "game/persistence/game_config.h"
 #include "game/persistence/json_text.h"
@@ -37,7 +37,8 @@ std::vector<fs::path> WithSuffix(const fs::path& folder, const std::string& suff
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             found.push_back(entry.path());
     }
     return found;
@@ -80,8 +81,8 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(12)) {
         ++rounds;
-        const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed", std::to_string(rounds),
-                             "--data-dir", data.string()},
+        const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed",
+                             std::to_string(rounds), "--data-dir", data.string()},
                             {{"SKYLOCK_RESOURCES", resources.string()}},
                             std::nullopt,
                             scratch / "stderr"};
@@ -100,7 +101,8 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
         const std::vector<fs::path> cut = WithSuffix(data, ".tmp");
         if (!cut.empty()) ++cutWrites;
         for (const fs::path& file : cut) fs::remove(file);
-        ASSERT_TRUE(WithSuffix(data, ".corrupt").empty()) << "a start found a torn file, round " << rounds;
+        ASSERT_TRUE(WithSuffix(data, ".corrupt").empty())
+            << "a start found a torn file, round " << rounds;
         const game::PlayerData player = ReadRecord<game::PlayerData>(data / "PlayerData");
         EXPECT_GE(player.Level(), level) << "round " << rounds;
         EXPECT_GE(player.ColumnIndex(), 0);
@@ -119,14 +121,16 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
     }
     // Levels were completed and saved across the kills, so saves were really cut into.
     EXPECT_GT(level, 0);
-    std::printf("%d kills, %d of them in the middle of a write; level %d reached\n", rounds, cutWrites, level);
+    std::printf("%d kills, %d of them in the middle of a write; level %d reached\n", rounds,
+                cutWrites, level);
 
     ::close(inotify);
     // A last start, left to end by itself, finds nothing to complain of.
-    const ProgramEnd calm = RunToEnd({{"--headless", "--max-seconds", "1", "--data-dir", data.string()},
-                                 {{"SKYLOCK_RESOURCES", resources.string()}},
-                                 std::nullopt,
-                                 scratch / "stderr"});
+    const ProgramEnd calm =
+        RunToEnd({{"--headless", "--max-seconds", "1", "--data-dir", data.string()},
+                  {{"SKYLOCK_RESOURCES", resources.string()}},
+                  std::nullopt,
+                  scratch / "stderr"});
     EXPECT_EQ(calm.exitCode, 0) << calm.err;
     EXPECT_EQ(calm.err.find("unusable"), std::string::npos) << calm.err;
     EXPECT_EQ(ReadRecord<game::PlayerData>(data / "PlayerData").Level(), level);

@@ -10,25 +10,25 @@
 #include <map>
 #include <vector>
 
+#include "engine/modules.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/screen.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/game.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
 #include "game/gameplay/level_run.h"
+#include "game/persistence/save_manager.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
-#include "engine/modules.h"
-#include "engine/storage/data_folder.h"
-#include "engine/storage/scratch_folder.h"
-#include "game/game.h"
-#include "game/persistence/save_manager.h"
 #include "platform/sdl/sdl_app.h"
 
 using namespace game;
@@ -110,7 +110,9 @@ TEST(EngineLimits, TwentyFingersAtOnceAreTakenUpToTheEnginesLimitAndAllLetGo) {
     LevelRun run(gameplaytest::RealGame());
     StartLevel(run);
     engine::InputSystem& input = run.Input();
-    const auto finger = [](int id, float shift) { return glm::vec2(20.0f + id * 22.0f + shift, 200.0f + id * 30.0f); };
+    const auto finger = [](int id, float shift) {
+        return glm::vec2(20.0f + id * 22.0f + shift, 200.0f + id * 30.0f);
+    };
     for (int id = 0; id < 20; ++id) input.QueuePointerDown(id, finger(id, 0));
     run.Runner().Step();
     EXPECT_EQ(input.TouchCount(), engine::InputSystem::MaxPointers);
@@ -146,13 +148,16 @@ TEST(EngineLimits, EveryButtonOfTheOpenWindowsPressedInOneFrameLeavesOneOfEachWi
     for (WindowBase* w : static_cast<UIService&>(run.UI()).LoadedWindows())
         if (w->IsWindowOpened()) Collect(w->GetTransform(), all);
     ASSERT_GE(all.size(), 3u);
-    for (size_t i = 0; i < all.size(); ++i) run.Input().QueuePointerDown(static_cast<int>(i), CentreOf(*all[i]));
+    for (size_t i = 0; i < all.size(); ++i)
+        run.Input().QueuePointerDown(static_cast<int>(i), CentreOf(*all[i]));
     run.Runner().Step();
-    for (size_t i = 0; i < all.size(); ++i) run.Input().QueuePointerUp(static_cast<int>(i), CentreOf(*all[i]));
+    for (size_t i = 0; i < all.size(); ++i)
+        run.Input().QueuePointerUp(static_cast<int>(i), CentreOf(*all[i]));
     run.Runner().Step();
     run.Runner().StepSeconds(1.0f);
     std::map<WindowType, int> windows;
-    for (WindowBase* w : static_cast<UIService&>(run.UI()).LoadedWindows()) ++windows[w->GetWindowType()];
+    for (WindowBase* w : static_cast<UIService&>(run.UI()).LoadedWindows())
+        ++windows[w->GetWindowType()];
     ASSERT_FALSE(windows.empty());
     pause = run.Engine().FindObjectOfType<PauseWindow>();
     EXPECT_FALSE(pause && pause->IsWindowOpened()) << "the presses were not taken";
@@ -184,7 +189,8 @@ TEST(EngineLimits, AWindowSqueezedToOnePixelAndBackKeepsPlaying) {
         if (frame == 40 && w) {
             SDL_GetWindowSize(w, &squeezed.x, &squeezed.y);
             seen = {engine::Screen::Width(), engine::Screen::Height()};
-            if (auto* camera = engine.FindObjectOfType<CameraMover>()) cursor = camera->CursorPosition();
+            if (auto* camera = engine.FindObjectOfType<CameraMover>())
+                cursor = camera->CursorPosition();
         }
         if (frame == 90 && w) SDL_SetWindowSize(w, 540, 960);
         return ++frame >= 150;

@@ -63,12 +63,15 @@ inline ProgramEnd Wait(pid_t child, const std::filesystem::path& errFile) {
     return end;
 }
 
-inline ProgramEnd RunToEnd(const Launch& launch) { return Wait(Start(launch), launch.errFile); }
+inline ProgramEnd RunToEnd(const Launch& launch) {
+    return Wait(Start(launch), launch.errFile);
+}
 
 // Whether the run said what a sanitizer says when it finds a fault (the sanitizer's own exit
 // status may look like an ordinary failure).
 inline bool SanitizerSpoke(const std::string& err) {
-    return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+    return err.find("Sanitizer") != std::string::npos ||
+           err.find("runtime error:") != std::string::npos;
 }
 
 // The whole file in one read (the scratch folder's Slurp goes byte by byte, too slow for the
@@ -85,7 +88,8 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 
 // A copy of the game's resources whose levels all last `seconds` (no growth from one level to
 // the next), so that a run passes many level ends, and their saves, in little time.
-inline std::filesystem::path ShortLevelResources(const std::filesystem::path& folder, double seconds) {
+inline std::filesystem::path ShortLevelResources(const std::filesystem::path& folder,
+                                                 double seconds) {
     std::filesystem::remove_all(folder);
     std::filesystem::copy(SKYLOCK_RESOURCES_DIR, folder, std::filesystem::copy_options::recursive);
     const std::filesystem::path world = folder / "Settings/GlobalSettings/WorldSettings.json";

@@ -11,16 +11,24 @@ namespace engine {
 using json = nlohmann::json;
 
 namespace {
-const json& J(const void* n) { return *static_cast<const json*>(n); }
+const json& J(const void* n) {
+    return *static_cast<const json*>(n);
+}
 
 const char* KindName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -33,10 +41,14 @@ bool ParseHexColor(const std::string& text, Color& out) {
     unsigned long v = 0;
     for (char ch : s) {
         v <<= 4;
-        if (ch >= '0' && ch <= '9') v |= ch - '0';
-        else if (ch >= 'a' && ch <= 'f') v |= ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') v |= ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            v |= ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+            v |= ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+            v |= ch - 'A' + 10;
+        else
+            return false;
     }
     out = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
            (v & 255) / 255.0f};
@@ -46,12 +58,15 @@ bool ParseHexColor(const std::string& text, Color& out) {
 
 FieldReader::FieldReader(const void* node, FieldContext& context, std::string path)
     : _node(node), _context(context), _path(std::move(path)) {
-    if (!J(node).is_object()) Fail(_path, std::string("expected an object, found ") + KindName(J(node)));
+    if (!J(node).is_object())
+        Fail(_path, std::string("expected an object, found ") + KindName(J(node)));
 }
 
 FieldReader::~FieldReader() = default;
 
-bool FieldReader::Has(std::string_view name) const { return J(_node).contains(name); }
+bool FieldReader::Has(std::string_view name) const {
+    return J(_node).contains(name);
+}
 
 const void* FieldReader::Child(std::string_view name) {
     const json& obj = J(_node);
@@ -61,7 +76,9 @@ const void* FieldReader::Child(std::string_view name) {
     return &*it;
 }
 
-void FieldReader::Skip(std::string_view name) { _read.emplace_back(name); }
+void FieldReader::Skip(std::string_view name) {
+    _read.emplace_back(name);
+}
 
 std::string FieldReader::Join(std::string_view name) const {
     return _path.empty() ? std::string(name) : _path + "." + std::string(name);
@@ -108,7 +125,9 @@ void FieldReader::ReadValue(const void* n, const std::string& path, double& out)
     out = J(n).get<double>();
 }
 
-bool FieldReader::IsText(const void* n) const { return J(n).is_string(); }
+bool FieldReader::IsText(const void* n) const {
+    return J(n).is_string();
+}
 
 void FieldReader::ReadValue(const void* n, const std::string& path, std::string& out) const {
     if (!J(n).is_string()) Fail(path, std::string("expected a string, found ") + KindName(J(n)));
@@ -121,7 +140,8 @@ void ReadFloats(const FieldReader& r, const json& j, const std::string& path, fl
     if (!j.is_array() || j.size() != N)
         r.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) r.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
+        if (!j[i].is_number())
+            r.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
         out[i] = j[i].get<float>();
     }
 }
@@ -187,7 +207,9 @@ size_t FieldReader::ArraySize(const void* n, const std::string& path) const {
     return J(n).size();
 }
 
-const void* FieldReader::ArrayAt(const void* n, size_t i) const { return &J(n)[i]; }
+const void* FieldReader::ArrayAt(const void* n, size_t i) const {
+    return &J(n)[i];
+}
 
 Component* FieldReader::FirstComponentOf(GameObject& object, bool (*matches)(Component*)) const {
     for (auto& c : object.Components())

@@ -32,7 +32,9 @@ public:
 class FieldReader;
 
 template <class T>
-concept ReadableRecord = requires(T& t, FieldReader& r) { t.ReadFields(r); };
+concept ReadableRecord = requires(T& t, FieldReader& r) {
+    t.ReadFields(r);
+};
 
 // Reads the fields of one component or record from a resource file. A field that is absent
 // keeps the value it has; a field of the wrong kind, a reference to nothing, or a field the
@@ -94,9 +96,9 @@ private:
     // An enumeration is read from its number, or from a name when the enumeration has a
     // `bool ParseEnumName(std::string_view, E&)` beside it.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void ReadValue(const void* n, const std::string& path, E& out) const {
-        if constexpr (requires(std::string_view s, E& e) {
+        if constexpr (requires(std::string_view s, E & e) {
                           { ParseEnumName(s, e) } -> std::same_as<bool>;
                       }) {
             if (IsText(n)) {
@@ -115,7 +117,7 @@ private:
     }
     void ReadValue(const void* n, const std::string& path, Transform*& out) const;
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     void ReadValue(const void* n, const std::string& path, T*& out) const {
         GameObject* object = ReadObject(n, path);
         out = nullptr;
@@ -125,7 +127,7 @@ private:
         if (!out) Fail(path, "the referenced object has no component of the expected type");
     }
     template <class T>
-        requires std::derived_from<T, Asset>
+    requires std::derived_from<T, Asset>
     void ReadValue(const void* n, const std::string& path, const T*& out) const {
         Asset* asset = ReadAsset(n, path);
         out = nullptr;
@@ -134,7 +136,7 @@ private:
         if (!out) Fail(path, "the asset is not of the expected type");
     }
     template <class T>
-        requires std::derived_from<T, Asset>
+    requires std::derived_from<T, Asset>
     void ReadValue(const void* n, const std::string& path, T*& out) const {
         const T* c = nullptr;
         ReadValue(n, path, c);
@@ -154,7 +156,7 @@ private:
         for (size_t i = 0; i < count; ++i) ReadValue(ArrayAt(n, i), Index(path, i), out[i]);
     }
     template <class T>
-        requires ReadableRecord<T>
+    requires ReadableRecord<T>
     void ReadValue(const void* n, const std::string& path, T& out) const {
         FieldReader nested(n, _context, path);
         out.ReadFields(nested);

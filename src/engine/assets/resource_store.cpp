@@ -19,7 +19,8 @@ namespace {
 // Data assets may refer to other assets by path, never to scene objects.
 class AssetFieldContext : public FieldContext {
 public:
-    AssetFieldContext(std::string file, ResourceStore& store) : _file(std::move(file)), _store(store) {}
+    AssetFieldContext(std::string file, ResourceStore& store)
+        : _file(std::move(file)), _store(store) {}
     const std::string& FileName() const override { return _file; }
     GameObject* ObjectById(std::string_view) override { return nullptr; }
     Asset* AssetByPath(std::string_view path) override { return _store.Load(path); }
@@ -125,11 +126,14 @@ std::unique_ptr<Asset> ResourceStore::LoadJson(const fs::path& file) {
         throw ResourceError(name + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
-        throw ResourceError(name + ": field 'type' is missing (every resource file names its type)");
+        throw ResourceError(name +
+                            ": field 'type' is missing (every resource file names its type)");
     const std::string type = doc["type"].get<std::string>();
     if (type == "Template" || type == "Scene") return MakeTreeAsset(name, doc, _registry);
     const AssetType* info = _registry.FindAsset(type);
-    if (!info) throw ResourceError(name + ": field 'type' names '" + type + "', which is not an asset type");
+    if (!info)
+        throw ResourceError(name + ": field 'type' names '" + type +
+                            "', which is not an asset type");
     std::unique_ptr<Asset> asset = info->create();
     AssetFieldContext context(name, *this);
     FieldReader reader(&doc, context, "");

@@ -67,14 +67,15 @@ glm::vec3 ReadVec3(const std::string& file, const std::string& path, const json&
 void Validate(const std::string& file, const json& obj, const std::string& path,
               const Registry& registry) {
     if (!obj.is_object()) Fail(file, path, "must be an object");
-    static const char* known[] = {"name", "id", "active", "position", "rotation", "scale",
-                                  "components", "children"};
+    static const char* known[] = {"name",     "id",    "active",     "position",
+                                  "rotation", "scale", "components", "children"};
     for (auto& [key, value] : obj.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
         if (!ok) Fail(file, path + "." + key, "is not a property of a scene object");
     }
-    if (obj.contains("name") && !obj["name"].is_string()) Fail(file, path + ".name", "must be a string");
+    if (obj.contains("name") && !obj["name"].is_string())
+        Fail(file, path + ".name", "must be a string");
     if (obj.contains("id") && !obj["id"].is_string()) Fail(file, path + ".id", "must be a string");
     if (obj.contains("active") && !obj["active"].is_boolean())
         Fail(file, path + ".active", "must be true or false");
@@ -113,14 +114,16 @@ GameObject& BuildObject(Engine& engine, const ObjectTreeData& data, const json& 
     }
     Transform& t = go->GetTransform();
     if (parent) t.SetParent(parent, false);
-    if (obj.contains("position")) t.SetLocalPosition(ReadVec3(data.file, path + ".position", obj["position"], 0.0f));
+    if (obj.contains("position"))
+        t.SetLocalPosition(ReadVec3(data.file, path + ".position", obj["position"], 0.0f));
     if (obj.contains("rotation")) {
         const json& r = obj["rotation"];
         glm::vec3 e = r.is_number() ? glm::vec3(0, 0, r.get<float>())
                                     : ReadVec3(data.file, path + ".rotation", r, 0.0f);
         t.SetLocalEulerAngles(e);
     }
-    if (obj.contains("scale")) t.SetLocalScale(ReadVec3(data.file, path + ".scale", obj["scale"], 1.0f));
+    if (obj.contains("scale"))
+        t.SetLocalScale(ReadVec3(data.file, path + ".scale", obj["scale"], 1.0f));
     if (obj.contains("active")) go->SetActive(obj["active"].get<bool>());
     if (obj.contains("id")) {
         const std::string id = obj["id"].get<std::string>();
@@ -130,9 +133,11 @@ GameObject& BuildObject(Engine& engine, const ObjectTreeData& data, const json& 
     if (obj.contains("components")) {
         const json& comps = obj["components"];
         for (size_t i = 0; i < comps.size(); ++i) {
-            const ComponentType* type = engine.Types().FindComponent(comps[i]["type"].get<std::string>());
+            const ComponentType* type =
+                engine.Types().FindComponent(comps[i]["type"].get<std::string>());
             Component& c = type->add(*go);
-            pending.push_back({&c, type, &comps[i], path + ".components[" + std::to_string(i) + "]"});
+            pending.push_back(
+                {&c, type, &comps[i], path + ".components[" + std::to_string(i) + "]"});
         }
     }
     if (obj.contains("children")) {
@@ -168,7 +173,8 @@ std::unique_ptr<Asset> MakeTreeAsset(const std::string& file, const json& doc,
         data->roots = json::array({doc["root"]});
         Validate(file, doc["root"], "root", registry);
     } else {
-        if (!doc.contains("objects") || !doc["objects"].is_array()) Fail(file, "objects", "must be an array");
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            Fail(file, "objects", "must be an array");
         data->roots = doc["objects"];
         for (size_t i = 0; i < data->roots.size(); ++i)
             Validate(file, data->roots[i], "objects[" + std::to_string(i) + "]", registry);
@@ -199,8 +205,9 @@ std::vector<GameObject*> SceneAsset::Build(Engine& engine) const {
     std::vector<PendingFields> pending;
     std::vector<GameObject*> roots;
     for (size_t i = 0; i < _data->roots.size(); ++i)
-        roots.push_back(&BuildObject(engine, *_data, _data->roots[i], "objects[" + std::to_string(i) + "]",
-                                     nullptr, false, context, pending, nullptr));
+        roots.push_back(&BuildObject(engine, *_data, _data->roots[i],
+                                     "objects[" + std::to_string(i) + "]", nullptr, false, context,
+                                     pending, nullptr));
     ReadAllFields(context, pending);
     return roots;
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject->ActiveInHierarchy();

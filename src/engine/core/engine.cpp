@@ -43,7 +43,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Shutdown() {
     if (_shutDown) return;
@@ -115,7 +117,8 @@ void Engine::RunPendingStarts() {
         }
         _startBatch.clear();
         bool anyReady = false;
-        for (Component* c : _pendingStart) anyReady = anyReady || (!c->_destroyed && c->IsActiveAndEnabled());
+        for (Component* c : _pendingStart)
+            anyReady = anyReady || (!c->_destroyed && c->IsActiveAndEnabled());
         if (!anyReady) break;
     }
 }
@@ -190,7 +193,8 @@ const Template* Engine::TemplateOf(const GameObject& prototypeRoot) const {
     return nullptr;
 }
 
-void Engine::AdoptPrototype(const Template& source, std::vector<std::unique_ptr<GameObject>> objects) {
+void Engine::AdoptPrototype(const Template& source,
+                            std::vector<std::unique_ptr<GameObject>> objects) {
     for (auto& o : objects) o->_prototype = true;
     _prototypes[&source] = objects.front().get();
     for (auto& o : objects) _prototypeObjects.push_back(std::move(o));
@@ -212,7 +216,8 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 GameObject* Engine::Find(std::string_view name) const {
     for (auto& o : _objects)
-        if (o->_live && !o->_destroyPending && o->Name() == name && o->ActiveInHierarchy()) return o.get();
+        if (o->_live && !o->_destroyPending && o->Name() == name && o->ActiveInHierarchy())
+            return o.get();
     return nullptr;
 }
 

@@ -80,7 +80,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
     bool _destroyPending = false;
-    bool _tornDown = false;  // its destruction hooks have run
+    bool _tornDown = false;    // its destruction hooks have run
     bool _persistent = false;  // survives scene loads (roots only)
     bool _prototype = false;
     bool _live = false;  // the engine runs its hooks (set once its creation is complete)

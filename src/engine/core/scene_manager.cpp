@@ -18,7 +18,9 @@ int SceneManager::IndexOf(std::string_view name) const {
     return -1;
 }
 
-void SceneManager::LoadScene(std::string_view name) { _pending = std::string(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    _pending = std::string(name);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size()))
@@ -61,7 +63,8 @@ namespace {
 void CollectInstallers(GameObject& go, std::vector<IInstaller*>& out) {
     for (auto& c : go.Components())
         if (auto* i = dynamic_cast<IInstaller*>(c.get())) out.push_back(i);
-    for (Transform* child : go.GetTransform().Children()) CollectInstallers(child->GetGameObject(), out);
+    for (Transform* child : go.GetTransform().Children())
+        CollectInstallers(child->GetGameObject(), out);
 }
 }  // namespace
 

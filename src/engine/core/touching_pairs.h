@@ -25,9 +25,10 @@ template <class Pair, class Event, class Before>
 void DiffTouchingPairs(std::vector<Pair>& touching, std::vector<Pair>& current,
                        std::vector<Event>& events, Before before) {
     std::sort(current.begin(), current.end(), before);
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-                  current.end());
+    current.erase(
+        std::unique(current.begin(), current.end(),
+                    [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+        current.end());
     // Both lists are sorted: one merge finds the pairs that ended and those that began.
     events.clear();
     size_t i = 0, j = 0;

@@ -44,7 +44,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
             WrapDegrees(glm::degrees(z))};
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = EulerToQuat(degrees);
@@ -72,7 +74,9 @@ void Transform::SetRotation(const glm::quat& world) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
 glm::vec3 Transform::LossyScale() const {
     return _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -105,7 +109,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+void Transform::DetachChild(Transform* child) {
+    std::erase(_children, child);
+}
 
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : _children)

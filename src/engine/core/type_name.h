@@ -14,6 +14,8 @@ std::string TypeName() {
     return Demangle(typeid(T).name());
 }
 
-inline std::string TypeName(const std::type_info& info) { return Demangle(info.name()); }
+inline std::string TypeName(const std::type_info& info) {
+    return Demangle(info.name());
+}
 
 }  // namespace engine

@@ -43,8 +43,8 @@ public:
         static_assert(std::is_base_of_v<Contract, Impl>);
         Add(typeid(Contract), TypeName<Contract>(), [](Container& c) -> void* {
             std::tuple<Deps&...> deps{c.Resolve<Deps>()...};
-            auto instance = std::apply(
-                [](Deps&... d) { return std::make_shared<Impl>(d...); }, deps);
+            auto instance =
+                std::apply([](Deps&... d) { return std::make_shared<Impl>(d...); }, deps);
             c._owned.push_back(instance);
             return static_cast<Contract*>(instance.get());
         });

@@ -11,7 +11,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 RandomGenerator& Shared() {
     static RandomGenerator generator(0x5eed5eedull);
@@ -62,7 +64,9 @@ float RandomGenerator::Unit() {
 
 namespace Random {
 
-void Seed(uint64_t seed) { Shared() = RandomGenerator(seed); }
+void Seed(uint64_t seed) {
+    Shared() = RandomGenerator(seed);
+}
 
 float Range(float min, float max) {
     const float t = Shared().Unit();
@@ -84,7 +88,9 @@ glm::vec2 InsideUnitCircle() {
     }
 }
 
-uint32_t Next() { return Shared().Next(); }
+uint32_t Next() {
+    return Shared().Next();
+}
 
 }  // namespace Random
 }  // namespace engine

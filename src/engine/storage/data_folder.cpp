@@ -27,7 +27,8 @@ const std::filesystem::path& Path() {
 
 void Set(std::filesystem::path folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // a folder that cannot be made shows at the first write
+    std::filesystem::create_directories(
+        folder, ec);  // a folder that cannot be made shows at the first write
     Current() = std::move(folder);
 }
 

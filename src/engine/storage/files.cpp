@@ -93,11 +93,12 @@ std::string Read(const std::filesystem::path& path, size_t maxBytes) {
     if (fd.Get() < 0) throw StorageError(Describe("cannot open", path, errno));
     std::string content;
     const auto tooLong = [&] {
-        return StorageError("cannot read '" + path.string() + "': longer than " + std::to_string(maxBytes) +
-                            " bytes");
+        return StorageError("cannot read '" + path.string() + "': longer than " +
+                            std::to_string(maxBytes) + " bytes");
     };
     struct stat info {};
-    if (::fstat(fd.Get(), &info) == 0 && static_cast<uintmax_t>(info.st_size) > maxBytes) throw tooLong();
+    if (::fstat(fd.Get(), &info) == 0 && static_cast<uintmax_t>(info.st_size) > maxBytes)
+        throw tooLong();
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);

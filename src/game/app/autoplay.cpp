@@ -28,7 +28,8 @@ constexpr float HoldRadius = 0.1f;
 constexpr double DonationPause = 1.0;
 
 glm::vec2 ScreenCentreOf(const engine::Button& button) {
-    if (auto* rect = button.GetGameObject().GetComponent<engine::RectTransform>()) return rect->ScreenPosition();
+    if (auto* rect = button.GetGameObject().GetComponent<engine::RectTransform>())
+        return rect->ScreenPosition();
     return {0, 0};
 }
 
@@ -84,7 +85,8 @@ void Autoplay::OnFrameEnd() {
     if (donation && donation->IsWindowOpened()) {
         Lift();
         if (_donationSince < 0) _donationSince = _engine.Time().unscaledTime;
-        if (_engine.Time().unscaledTime - _donationSince >= DonationPause && donation->ContinueButton())
+        if (_engine.Time().unscaledTime - _donationSince >= DonationPause &&
+            donation->ContinueButton())
             Tap(*donation->ContinueButton());
         return;
     }

@@ -9,7 +9,7 @@ namespace engine {
 class Button;
 class Engine;
 class InputSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -42,7 +42,7 @@ private:
     engine::InputSystem* _input = nullptr;
     Finger _finger = Finger::Up;
     glm::vec2 _fingerAt{0.0f};
-    int _tapFrames = 0;          // frames left until a tap's release
+    int _tapFrames = 0;  // frames left until a tap's release
     glm::vec2 _tapAt{0.0f};
     double _donationSince = -1;  // when the donation window was first seen
     bool _levelStarted = false;  // play was tapped in this scene

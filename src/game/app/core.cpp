@@ -48,7 +48,8 @@ void Core::Awake() {
 }
 
 void Core::OnDestroy() {
-    if (_unloadedSubscription) GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
+    if (_unloadedSubscription)
+        GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
     _unloadedSubscription = 0;
 }
 

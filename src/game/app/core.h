@@ -8,7 +8,7 @@
 namespace engine {
 class Container;
 struct SceneInfo;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -15,7 +15,9 @@
 
 namespace game {
 
-void ServicesInstaller::ReadFields(engine::FieldReader& r) { r.Field("_gizmosService", _gizmosService); }
+void ServicesInstaller::ReadFields(engine::FieldReader& r) {
+    r.Field("_gizmosService", _gizmosService);
+}
 
 void ServicesInstaller::InstallBindings(engine::Container& c) {
     BindSaveLoadService(c);
@@ -36,13 +38,17 @@ void ServicesInstaller::BindPoolService(engine::Container& c) {
     c.Bind<IPoolService, PoolService, engine::Container>();
 }
 
-void ServicesInstaller::BindAssetService(engine::Container& c) { c.Bind<AssetService>(); }
+void ServicesInstaller::BindAssetService(engine::Container& c) {
+    c.Bind<AssetService>();
+}
 
 void ServicesInstaller::BindDataService(engine::Container& c) {
     c.Bind<DataService, DataService, AssetService>();
 }
 
-void ServicesInstaller::BindRandomService(engine::Container& c) { c.Bind<RandomService>(); }
+void ServicesInstaller::BindRandomService(engine::Container& c) {
+    c.Bind<RandomService>();
+}
 
 void ServicesInstaller::BindUIService(engine::Container& c) {
     c.Bind<IUIService, UIService, AssetService, engine::Container, DataService>();
@@ -59,11 +65,14 @@ void FactoriesInstaller::InstallBindings(engine::Container& c) {
 void BootstrapInstaller::InstallBindings(engine::Container& c) {
     // The scene's objects exist but have not woken when installers run: the attractor is
     // looked up among them by type, active or not. The scene owns it; the container does not.
-    c.BindFactory<GravityAttractor>([](engine::Container& container) -> std::shared_ptr<GravityAttractor> {
-        GravityAttractor* found = container.GetEngine().FindAnyOfType<GravityAttractor>();
-        if (!found) throw engine::InjectionError("the scene has no GravityAttractor for its gravity bodies");
-        return std::shared_ptr<GravityAttractor>(found, [](GravityAttractor*) {});
-    });
+    c.BindFactory<GravityAttractor>(
+        [](engine::Container& container) -> std::shared_ptr<GravityAttractor> {
+            GravityAttractor* found = container.GetEngine().FindAnyOfType<GravityAttractor>();
+            if (!found)
+                throw engine::InjectionError(
+                    "the scene has no GravityAttractor for its gravity bodies");
+            return std::shared_ptr<GravityAttractor>(found, [](GravityAttractor*) {});
+        });
 }
 
 }  // namespace game

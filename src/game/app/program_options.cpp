@@ -22,9 +22,11 @@ bool ToDouble(const std::string& s, double& out) {
 std::string OptionsHelp() {
     return "Usage: skylock [options]\n"
            "  --data-dir DIR        where the save files live\n"
-           "  --headless            no window and no audio device; frames advance at a fixed 1/60 s\n"
+           "  --headless            no window and no audio device; frames advance at a fixed 1/60 "
+           "s\n"
            "  --seed N              seed the shared random generator (reproducible runs)\n"
-           "  --autoplay            a built-in player drives the game through synthetic pointer input\n"
+           "  --autoplay            a built-in player drives the game through synthetic pointer "
+           "input\n"
            "  --levels N            with --autoplay: stop after N completed levels\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --report FILE         write a JSON summary of the run\n"
@@ -61,15 +63,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            if (!ToInt(v, n) || n < 0) return r.error = "--seed needs a non-negative integer, not '" + v + "'", r;
+            if (!ToInt(v, n) || n < 0)
+                return r.error = "--seed needs a non-negative integer, not '" + v + "'", r;
             o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--levels") {
             if (!value(v)) return r;
-            if (!ToInt(v, n) || n < 1 || n > 1000000) return r.error = "--levels needs a positive integer, not '" + v + "'", r;
+            if (!ToInt(v, n) || n < 1 || n > 1000000)
+                return r.error = "--levels needs a positive integer, not '" + v + "'", r;
             o.levels = static_cast<int>(n);
         } else if (a == "--max-seconds") {
             if (!value(v)) return r;
-            if (!ToDouble(v, d) || d <= 0) return r.error = "--max-seconds needs a positive number, not '" + v + "'", r;
+            if (!ToDouble(v, d) || d <= 0)
+                return r.error = "--max-seconds needs a positive number, not '" + v + "'", r;
             o.maxSeconds = d;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return r;
@@ -77,7 +82,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshotFile)) return r;
         } else if (a == "--screenshot-at") {
             if (!value(v)) return r;
-            if (!ToDouble(v, d) || d < 0) return r.error = "--screenshot-at needs a time in seconds, not '" + v + "'", r;
+            if (!ToDouble(v, d) || d < 0)
+                return r.error = "--screenshot-at needs a time in seconds, not '" + v + "'", r;
             o.screenshotAt = d;
         } else if (a == "--window") {
             if (!value(v)) return r;

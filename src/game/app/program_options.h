@@ -12,14 +12,14 @@ struct ProgramOptions {
     bool headless = false;
     std::optional<unsigned long long> seed;
     bool autoplay = false;
-    int levels = -1;          // with autoplay: stop after this many completed levels
-    double maxSeconds = -1;   // stop after this much game time
+    int levels = -1;         // with autoplay: stop after this many completed levels
+    double maxSeconds = -1;  // stop after this much game time
     std::string reportFile;
     std::string screenshotFile;
     double screenshotAt = 0;
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string demo;         // a named demo scene instead of the game
+    std::string demo;  // a named demo scene instead of the game
     bool help = false;
 };
 

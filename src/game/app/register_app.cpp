@@ -1,14 +1,14 @@
 #include "engine/assets/registry.h"
 #include "engine/core/engine.h"
 #include "engine/di/container.h"
-#include "game/persistence/save_load_service.h"
-#include "game/services/asset_service.h"
-#include "game/settings/data_service.h"
-#include "game/ui/i_ui_service.h"
 #include "game/app/core.h"
 #include "game/app/helper.h"
 #include "game/app/installers.h"
 #include "game/game.h"
+#include "game/persistence/save_load_service.h"
+#include "game/services/asset_service.h"
+#include "game/settings/data_service.h"
+#include "game/ui/i_ui_service.h"
 
 namespace game {
 

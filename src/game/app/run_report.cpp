@@ -7,10 +7,10 @@
 #include "engine/core/engine.h"
 #include "engine/di/container.h"
 #include "engine/storage/files.h"
+#include "engine/ui/label.h"
 #include "game/gameplay/cars.h"
 #include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
-#include "engine/ui/label.h"
 #include "game/ui/windows/hud_window.h"
 
 namespace game {
@@ -45,7 +45,9 @@ void RunReport::OnGameWon() {
     ++_levelsCompleted;
 }
 
-void RunReport::OnSceneUnloading() { CloseLevel(); }
+void RunReport::OnSceneUnloading() {
+    CloseLevel();
+}
 
 void RunReport::CloseLevel() {
     if (!_levelOpen) return;

@@ -13,9 +13,9 @@ namespace game {
 
 // What one level of a run looked like.
 struct LevelRecord {
-    int level = 0;            // the completed-level count when the level started
-    float levelTime = 0.0f;   // the countdown's length
-    int downedPlanes = 0;     // the score the HUD showed last
+    int level = 0;           // the completed-level count when the level started
+    float levelTime = 0.0f;  // the countdown's length
+    int downedPlanes = 0;    // the score the HUD showed last
     int carsDestroyed = 0;
     int destroyedPoints = 0;  // the points of the cars destroyed, summed car by car
     bool completed = false;

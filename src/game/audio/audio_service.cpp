@@ -14,7 +14,9 @@ void AudioClipEntity::ReadFields(engine::FieldReader& r) {
     r.Field("volume", volume);
 }
 
-AudioService::AudioService() { _soundsSource.reserve(16); }
+AudioService::AudioService() {
+    _soundsSource.reserve(16);
+}
 
 void AudioService::ReadFields(engine::FieldReader& r) {
     r.Field("clips", clips);
@@ -28,11 +30,14 @@ void AudioService::Start() {
 }
 
 void AudioService::OnDestroy() {
-    if (_sceneLoadedSubscription) GetGameObject().GetEngine().Scenes().SceneLoaded.Remove(_sceneLoadedSubscription);
+    if (_sceneLoadedSubscription)
+        GetGameObject().GetEngine().Scenes().SceneLoaded.Remove(_sceneLoadedSubscription);
     _sceneLoadedSubscription = 0;
 }
 
-void AudioService::OnSceneLoaded(const engine::SceneInfo&) { _soundsSource.clear(); }
+void AudioService::OnSceneLoaded(const engine::SceneInfo&) {
+    _soundsSource.clear();
+}
 
 engine::AudioSource* AudioService::FindAudioSource() const {
     engine::AudioSource* found = nullptr;
@@ -58,8 +63,8 @@ void AudioService::OnPlaySound(int clipId) {
     source->Play();
     if (isNew) _soundsSource.push_back({source, static_cast<AudioClipId>(clipId)});
     // Frees the source once the clip has had time to finish, in scaled time.
-    engine::Tweens::Delay(row->TargetAudioClip()->Length(), [source] { source->SetClip(nullptr); }, false,
-                          source);
+    engine::Tweens::Delay(
+        row->TargetAudioClip()->Length(), [source] { source->SetClip(nullptr); }, false, source);
 }
 
 void AudioService::OnPlayRandomSound() {

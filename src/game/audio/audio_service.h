@@ -10,14 +10,27 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 struct SceneInfo;
-}
+}  // namespace engine
 
 namespace game {
 
-#define SKYLOCK_AUDIO_CLIP_IDS(X)                                                           \
-    X(button, 0) X(coins, 1) X(level_done, 2) X(merge, 3) X(ranged_attack, 4) X(unit_placement, 5) \
-    X(close_attack_1, 6) X(close_attack_2, 7) X(close_attack_3, 8) X(ranged_attack_2, 9)          \
-    X(range_attachment_attack, 10) X(start_round, 11) X(lose, 12) X(reload, 13)
+// clang-format off
+#define SKYLOCK_AUDIO_CLIP_IDS(X) \
+    X(button, 0) \
+    X(coins, 1) \
+    X(level_done, 2) \
+    X(merge, 3) \
+    X(ranged_attack, 4) \
+    X(unit_placement, 5) \
+    X(close_attack_1, 6) \
+    X(close_attack_2, 7) \
+    X(close_attack_3, 8) \
+    X(ranged_attack_2, 9) \
+    X(range_attachment_attack, 10) \
+    X(start_round, 11) \
+    X(lose, 12) \
+    X(reload, 13)
+// clang-format on
 SKYLOCK_ENUM(AudioClipId, SKYLOCK_AUDIO_CLIP_IDS)
 
 // One row of the clip table.

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void RegisterAudioTypes(engine::Engine& engine) { 
+void RegisterAudioTypes(engine::Engine& engine) {
     engine.Types().Component<AudioService>("AudioService");
     engine.Types().Component<SoundCues>("SoundCues");
 }

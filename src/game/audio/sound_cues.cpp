@@ -17,11 +17,14 @@ void SoundCues::Start() {
     engine::Container* container = GetGameObject().GetEngine().SceneContainer();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
-    ui.AddListener(UIEventType::CarRemovedAction, [audio](Hashtable*) { audio->OnPlayRandomSound(); });
-    ui.AddListener(UIEventType::GameStartedAction,
-                   [audio](Hashtable*) { audio->OnPlaySound(static_cast<int>(AudioClipId::start_round)); });
-    ui.AddListener(UIEventType::GameWinAction,
-                   [audio](Hashtable*) { audio->OnPlaySound(static_cast<int>(AudioClipId::level_done)); });
+    ui.AddListener(UIEventType::CarRemovedAction,
+                   [audio](Hashtable*) { audio->OnPlayRandomSound(); });
+    ui.AddListener(UIEventType::GameStartedAction, [audio](Hashtable*) {
+        audio->OnPlaySound(static_cast<int>(AudioClipId::start_round));
+    });
+    ui.AddListener(UIEventType::GameWinAction, [audio](Hashtable*) {
+        audio->OnPlaySound(static_cast<int>(AudioClipId::level_done));
+    });
 }
 
 void SoundCues::OnDestroy() {

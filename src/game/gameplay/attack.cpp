@@ -11,20 +11,29 @@
 
 namespace game {
 
-void Attack::ReadFields(engine::FieldReader& r) { r.Field("_retentionDelay", _retentionDelay); }
+void Attack::ReadFields(engine::FieldReader& r) {
+    r.Field("_retentionDelay", _retentionDelay);
+}
 
-void Attack::Construct(IUIService& uiService) { _uiService = &uiService; }
+void Attack::Construct(IUIService& uiService) {
+    _uiService = &uiService;
+}
 
 void Attack::Initialize(CameraMover* cameraMover, CarCursor* carCursor) {
     _cameraMover = cameraMover;
     _carCursor = carCursor;
     _attackState = {AttackState::None, false};
-    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameStartedAction,
+                            [this](Hashtable* p) { OnGameStarted(p); });
 }
 
-void Attack::OnGameStarted(Hashtable*) { ChangeState(AttackState::TimerCheck); }
+void Attack::OnGameStarted(Hashtable*) {
+    ChangeState(AttackState::TimerCheck);
+}
 
-void Attack::ChangeState(AttackState state) { StateManager::ChangeState(_attackState, state); }
+void Attack::ChangeState(AttackState state) {
+    StateManager::ChangeState(_attackState, state);
+}
 
 void Attack::RaycastCheck(const std::function<void()>& find, const std::function<void()>& notFind,
                           Car*& car) {

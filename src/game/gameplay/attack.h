@@ -33,7 +33,8 @@ public:
     void Update() override { StatesHandler(); }
     void StatesHandler();
     // Casts the ray; runs `find` when it hits a car (stored in `car`), `notFind` otherwise.
-    void RaycastCheck(const std::function<void()>& find, const std::function<void()>& notFind, Car*& car);
+    void RaycastCheck(const std::function<void()>& find, const std::function<void()>& notFind,
+                      Car*& car);
 
     AttackState State() const { return _attackState.State; }
     float CheckTimer() const { return _checkTimer; }

@@ -22,7 +22,8 @@ void BG::Initialize() {
 
 void BG::InitializeTiles() {
     engine::Engine& engine = GetGameObject().GetEngine();
-    auto* tile = engine.Prototype(*_tileSpriteRendererTemplate).GetComponent<engine::SpriteRenderer>();
+    auto* tile =
+        engine.Prototype(*_tileSpriteRendererTemplate).GetComponent<engine::SpriteRenderer>();
     const float w = tile->SpriteBounds().size.x;
     _tileScale = 2.0f * _screenWidth;
     _tileSpriteScale = _tileScale / w;
@@ -34,7 +35,8 @@ void BG::CreateTiles() {
     _tileSpriteRenderers.reserve((2 * HalfGrid + 1) * (2 * HalfGrid + 1));
     for (int i = -HalfGrid; i <= HalfGrid; ++i) {
         for (int j = -HalfGrid; j <= HalfGrid; ++j) {
-            engine::GameObject& copy = engine.Instantiate(*_tileSpriteRendererTemplate, _tilesParent);
+            engine::GameObject& copy =
+                engine.Instantiate(*_tileSpriteRendererTemplate, _tilesParent);
             copy.GetTransform().SetPosition(
                 {_tileScale * i + _tilesStartPoint.x, _tileScale * j + _tilesStartPoint.y, 0.0f});
             auto* renderer = copy.GetComponent<engine::SpriteRenderer>();

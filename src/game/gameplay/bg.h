@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/render/sprite_renderer.h"
 #include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
 
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/template.h"
 #include "engine/assets/field_reader.h"
+#include "engine/assets/template.h"
 #include "engine/core/component.h"
 
 namespace engine {

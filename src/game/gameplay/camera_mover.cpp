@@ -36,10 +36,13 @@ void CameraMover::Initialize(CarCursor* carCursor) {
     _transform = _cameraHolder;
     const float half = _maxBordersOffset * 0.5f;
     _borders = Borders(MinMaxFloat(-half, half), MinMaxFloat(-half, half));
-    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameStartedAction,
+                            [this](Hashtable* p) { OnGameStarted(p); });
 }
 
-void CameraMover::OnGameStarted(Hashtable*) { CanMove = true; }
+void CameraMover::OnGameStarted(Hashtable*) {
+    CanMove = true;
+}
 
 glm::vec2 CameraMover::BoardPosition() const {
     const glm::vec3 p = _cameraHolder->Position();
@@ -61,16 +64,23 @@ void CameraMover::FixedUpdate() {
     MoveToPoint();
 }
 
-void CameraMover::SetNextPoint() { _targetPosition = _randomService->GetValue(_borders); }
+void CameraMover::SetNextPoint() {
+    _targetPosition = _randomService->GetValue(_borders);
+}
 
 void CameraMover::MoveToPoint() {
     const float step = _moveSpeed / 10.0f * engine::Time::FixedDeltaTime();
-    _transform->SetPosition(MoveToward(_transform->Position(), glm::vec3(_targetPosition, 0.0f), step));
+    _transform->SetPosition(
+        MoveToward(_transform->Position(), glm::vec3(_targetPosition, 0.0f), step));
 }
 
-void CameraMover::PointerDown() { _moveSpeed /= _swiperDecreaseValue; }
+void CameraMover::PointerDown() {
+    _moveSpeed /= _swiperDecreaseValue;
+}
 
-void CameraMover::PointerUp() { _moveSpeed *= _swiperDecreaseValue; }
+void CameraMover::PointerUp() {
+    _moveSpeed *= _swiperDecreaseValue;
+}
 
 void CameraMover::Drag(const glm::vec2& moveDelta) {
     const float c = _maxSwiperMoveSpeed / 50.0f;
@@ -80,7 +90,8 @@ void CameraMover::Drag(const glm::vec2& moveDelta) {
 
 void CameraMover::DrawGizmo() {
     engine::Gizmos::SetColor({0, 0, 1, 1});
-    engine::Gizmos::DrawWireCube(glm::vec3(0.0f), glm::vec3(_maxBordersOffset, _maxBordersOffset, 0.0f));
+    engine::Gizmos::DrawWireCube(glm::vec3(0.0f),
+                                 glm::vec3(_maxBordersOffset, _maxBordersOffset, 0.0f));
     engine::Gizmos::DrawSphere(glm::vec3(_targetPosition, 0.0f), 1.0f);
 }
 

@@ -25,7 +25,8 @@ public:
     static constexpr float ReachedDelta = 0.2f;
 
     void ReadFields(engine::FieldReader& r);
-    void Construct(RandomService& randomService, GizmosService& gizmosService, IUIService& uiService);
+    void Construct(RandomService& randomService, GizmosService& gizmosService,
+                   IUIService& uiService);
     void Initialize(CarCursor* carCursor);
 
     void FixedUpdate() override;

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/assets/template.h"
 #include "engine/assets/field_reader.h"
+#include "engine/assets/template.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"

@@ -8,7 +8,9 @@ namespace game {
 
 namespace Tweens = engine::Tweens;
 
-void CarCursor::ReadFields(engine::FieldReader& r) { r.Field("_attackColor", _attackColor); }
+void CarCursor::ReadFields(engine::FieldReader& r) {
+    r.Field("_attackColor", _attackColor);
+}
 
 void CarCursor::Initialize(float scaleAnimateDelay) {
     _transform = &GetTransform();
@@ -23,7 +25,8 @@ void CarCursor::BeginScaleAnimate() {
     Tweens::KillAll(*_spriteRenderer);
     const float d = _scaleAnimateDelay;
     Tweens::Scale(*_transform, _defaultScale * 1.6f, d).OnComplete([this, d] {
-        Tweens::Scale(*_transform, _defaultScale * 1.3f, d).SetLoops(engine::InfiniteLoops, engine::LoopType::Yoyo);
+        Tweens::Scale(*_transform, _defaultScale * 1.3f, d)
+            .SetLoops(engine::InfiniteLoops, engine::LoopType::Yoyo);
     });
     // The pulse starts from half transparency, applied at once.
     _spriteRenderer->SetColor(_spriteRenderer->GetColor().WithAlpha(0.5f));

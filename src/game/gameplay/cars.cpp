@@ -9,11 +9,11 @@
 #include "game/gameplay/cars_mover.h"
 #include "game/gameplay/explosion.h"
 #include "game/persistence/save_load_service.h"
-#include "game/util/enum_tools.h"
 #include "game/services/pool_service.h"
 #include "game/services/random_service.h"
 #include "game/settings/settings.h"
 #include "game/ui/i_ui_service.h"
+#include "game/util/enum_tools.h"
 #include "game/util/extensions.h"
 
 namespace game {
@@ -45,13 +45,17 @@ std::span<const SchemeStep> StepsOf(CarsSchemeType scheme) {
         {draw, draw, draw, S{S::PlaceWithDrawn, 0, 0.5f, 0}, S{S::PlaceWithDrawn, -0.5f, -0.5f, 1},
          S{S::PlaceWithDrawn, 0.5f, -0.5f, 2}},
         /* FourSquare */
-        {draw, at(-0.5f, -1 * 0.7f), at(-0.5f, 1 * 0.7f), draw, at(0.5f, -1 * 0.7f), at(0.5f, 1 * 0.7f)},
-        /* FourRhombus */ {draw, at(-0.5f, 0), at(0, 1.5f * -1), draw, at(0.5f, 0), at(0, 1.5f * 1)},
+        {draw, at(-0.5f, -1 * 0.7f), at(-0.5f, 1 * 0.7f), draw, at(0.5f, -1 * 0.7f),
+         at(0.5f, 1 * 0.7f)},
+        /* FourRhombus */
+        {draw, at(-0.5f, 0), at(0, 1.5f * -1), draw, at(0.5f, 0), at(0, 1.5f * 1)},
         /* Five */ {draw, at(-1, -1), at(-1, 1), draw, at(0, 0), draw, at(1, -1), at(1, 1)},
         /* Six */
-        {draw, at(1, -1.5f), at(-1, -1.5f), draw, at(1, 0), at(-1, 0), draw, at(1, 1.5f), at(-1, 1.5f)},
+        {draw, at(1, -1.5f), at(-1, -1.5f), draw, at(1, 0), at(-1, 0), draw, at(1, 1.5f),
+         at(-1, 1.5f)},
         /* Seven */
-        {draw, at(-1, -1), at(-1, 1), draw, at(0, 0), at(0, -1), at(0, 1), draw, at(1, -1), at(1, 1)},
+        {draw, at(-1, -1), at(-1, 1), draw, at(0, 0), at(0, -1), at(0, 1), draw, at(1, -1),
+         at(1, 1)},
     };
     const auto index = static_cast<size_t>(scheme);
     if (index >= std::size(steps)) return {};
@@ -88,8 +92,10 @@ void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) 
     _cameraMover = cameraMover;
     FillPool();
     _carsMover->Initialize(cameraMover, this);
-    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable* p) { OnGameStarted(p); });
-    _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { OnGameFinished(p); });
+    _uiService->AddListener(UIEventType::GameStartedAction,
+                            [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameWinAction,
+                            [this](Hashtable* p) { OnGameFinished(p); });
 }
 
 void Cars::FillPool() {
@@ -99,13 +105,14 @@ void Cars::FillPool() {
     const Car* prototype = GetGameObject().GetEngine().Prototype(*_carTemplate).GetComponent<Car>();
     _pooledExplosion = prototype ? prototype->ExplosionTemplate() : nullptr;
     if (_pooledExplosion)
-        _poolService->FillPool(PoolInfo::Create(Explosion::PoolName, ExplosionPoolSize, _pooledExplosion,
-                                                ExplosionContainerName));
+        _poolService->FillPool(PoolInfo::Create(Explosion::PoolName, ExplosionPoolSize,
+                                                _pooledExplosion, ExplosionContainerName));
 }
 
 void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at) {
-    engine::GameObject* object =
-        &explosionTemplate == _pooledExplosion ? _poolService->GetPoolObject(Explosion::PoolName) : nullptr;
+    engine::GameObject* object = &explosionTemplate == _pooledExplosion
+                                     ? _poolService->GetPoolObject(Explosion::PoolName)
+                                     : nullptr;
     Explosion* explosion = object ? object->GetComponent<Explosion>() : nullptr;
     if (!explosion) {
         engine::GameObject& made = GetGameObject().GetEngine().Instantiate(explosionTemplate, at);
@@ -118,7 +125,9 @@ void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::
     explosion->Play(_poolService);
 }
 
-void Cars::OnGameStarted(Hashtable*) { CreateNewColumn(false); }
+void Cars::OnGameStarted(Hashtable*) {
+    CreateNewColumn(false);
+}
 
 void Cars::OnGameFinished(Hashtable*) {}
 
@@ -134,7 +143,8 @@ void Cars::CreateNewColumn(bool needIncrease) {
     }
     const glm::vec2 at = _randomService->GetValue(_carsMover->CarsBorders());
     const int k = _saveLoadService->PlayerData().ColumnIndex();
-    const CarsSchemeType scheme = k < n ? static_cast<CarsSchemeType>(k) : EnumTools::GetRandom<CarsSchemeType>();
+    const CarsSchemeType scheme =
+        k < n ? static_cast<CarsSchemeType>(k) : EnumTools::GetRandom<CarsSchemeType>();
     // The group parent stands where the new formation is centred (the column before it is
     // gone), so that what follows the group — the off-screen arrow, the heading — follows the
     // formation itself.
@@ -143,7 +153,8 @@ void Cars::CreateNewColumn(bool needIncrease) {
     _carsMover->CarsRotationHandler();
 }
 
-void Cars::CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme, const CarSettings* carSettings) {
+void Cars::CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme,
+                              const CarSettings* carSettings) {
     _tempColumn.clear();
     _createdSchemes.push_back(scheme);
     const float s = _creationOffset;
@@ -179,12 +190,15 @@ void Cars::CreateCar(const CarSettings* carSettings, const glm::vec2& at) {
     AddCar(car);
 }
 
-void Cars::AddCar(Car* car) { _tempColumn.push_back(car); }
+void Cars::AddCar(Car* car) {
+    _tempColumn.push_back(car);
+}
 
 void Cars::RemoveCar(Car* car) {
     std::erase(_tempColumn, car);
     if (_tempColumn.empty())
-        engine::Tweens::Delay(0.5f, [this] { CreateNewColumn(true); }, true, this);
+        engine::Tweens::Delay(
+            0.5f, [this] { CreateNewColumn(true); }, true, this);
     const int32_t points = car->carSettings ? car->carSettings->PointsAmount() : 0;
     DownedPlanesAmount += points;
     _removedTable.Set("DownedPlanesAmount", DownedPlanesAmount);

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/template.h"
 #include "engine/assets/field_reader.h"
+#include "engine/assets/template.h"
 #include "engine/core/component.h"
 #include "engine/core/signal.h"
 #include "game/gameplay/cars_scheme_type.h"
@@ -49,7 +49,8 @@ public:
     void FillPool();
     // An explosion of the template at `at`, from the pool when it holds that kind.
     void SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at);
-    void CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme, const CarSettings* carSettings);
+    void CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme,
+                            const CarSettings* carSettings);
     void CreateCar(const CarSettings* carSettings, const glm::vec2& at);
     void AddCar(Car* car);
     void CreateNewColumn(bool needIncrease);
@@ -86,7 +87,8 @@ private:
     std::vector<Car*> _tempColumn;
     std::vector<CarsSchemeType> _createdSchemes;
     const engine::Template* _pooledExplosion = nullptr;
-    Hashtable _removedTable;  // reused for every removal, so that raising the event allocates nothing
+    Hashtable
+        _removedTable;  // reused for every removal, so that raising the event allocates nothing
 };
 
 }  // namespace game

@@ -33,10 +33,13 @@ void CarsMover::Initialize(CameraMover* cameraMover, Cars* cars) {
     _cameraMover = cameraMover;
     _carsParent = cars->CarsParent();
     _gizmosService->AddGizmo(*this);
-    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameStartedAction,
+                            [this](Hashtable* p) { OnGameStarted(p); });
 }
 
-void CarsMover::OnGameStarted(Hashtable*) { CanMove = true; }
+void CarsMover::OnGameStarted(Hashtable*) {
+    CanMove = true;
+}
 
 float CarsMover::DistanceToTarget() const {
     const glm::vec3 p = _carsParent->Position();
@@ -55,16 +58,20 @@ void CarsMover::FixedUpdate() {
 void CarsMover::SetBorders() {
     const glm::vec2 b = _cameraMover->BoardPosition();
     const float m = _maxCarsOffsetFromCamera;
-    _borders = Borders(MinMaxFloat(b.x - m * 0.5f, b.x + m * 0.5f), MinMaxFloat(b.y - m / 1.5f, b.y + m / 1.5f));
+    _borders = Borders(MinMaxFloat(b.x - m * 0.5f, b.x + m * 0.5f),
+                       MinMaxFloat(b.y - m / 1.5f, b.y + m / 1.5f));
 }
 
-void CarsMover::SetNextPoint() { _targetPosition = _randomService->GetValue(_borders); }
+void CarsMover::SetNextPoint() {
+    _targetPosition = _randomService->GetValue(_borders);
+}
 
 void CarsMover::MoveToPoint() {
     engine::Tweens::KillAll(*_carsParent);
     CarsRotationHandler();
     const float step = _moveSpeed / 10.0f * engine::Time::FixedDeltaTime();
-    _carsParent->SetPosition(MoveToward(_carsParent->Position(), glm::vec3(_targetPosition, 0.0f), step));
+    _carsParent->SetPosition(
+        MoveToward(_carsParent->Position(), glm::vec3(_targetPosition, 0.0f), step));
 }
 
 float CarsMover::HeadingAngle(const glm::vec2& from, const glm::vec2& to) {
@@ -89,11 +96,11 @@ void CarsMover::CarsRotationHandler() {
         // car faces now.
         if (car->IsTurningTo(angle)) continue;
         engine::Tweens::KillAll(car->GetTransform());
-        engine::Tween turn =
-            engine::Tweens::Rotate(car->GetTransform(), {0.0f, 0.0f, angle}, 0.3f, engine::RotateMode::Shortest)
-                .OnComplete([track] {
-                    if (track) engine::Tweens::Fade(*track, 1.0f, 0.2f);
-                });
+        engine::Tween turn = engine::Tweens::Rotate(car->GetTransform(), {0.0f, 0.0f, angle}, 0.3f,
+                                                    engine::RotateMode::Shortest)
+                                 .OnComplete([track] {
+                                     if (track) engine::Tweens::Fade(*track, 1.0f, 0.2f);
+                                 });
         car->SetTurn(turn, angle);
     }
 }

@@ -26,7 +26,8 @@ public:
     static constexpr float SpriteOffset = -90.0f;
 
     void ReadFields(engine::FieldReader& r);
-    void Construct(RandomService& randomService, GizmosService& gizmosService, IUIService& uiService);
+    void Construct(RandomService& randomService, GizmosService& gizmosService,
+                   IUIService& uiService);
     void Initialize(CameraMover* cameraMover, Cars* cars);
     void OnGameStarted(Hashtable* param);
 

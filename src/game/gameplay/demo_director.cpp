@@ -31,7 +31,8 @@ void DemoDirector::Update() {
     _sinceBombing += dt;
     _sinceLaunch += dt;
     if (_planeAttack && !_buildingStanding && _sinceBombing >= _bombingPeriod) {
-        const glm::vec2 at{_randomService->GetValue(-1.5f, 1.5f), _randomService->GetValue(-1.0f, 2.0f)};
+        const glm::vec2 at{_randomService->GetValue(-1.5f, 1.5f),
+                           _randomService->GetValue(-1.0f, 2.0f)};
         _planeAttack->CreateBuilding(at);
         _buildingStanding = true;
         _sinceBombing = 0.0f;

@@ -35,7 +35,8 @@ void Explosion::Play(IPoolService* pool) {
         particles->Clear();
         particles->Play();
     }
-    engine::Tweens::Delay(_duration + 0.4f, [this] { Finish(); }, false, this);
+    engine::Tweens::Delay(
+        _duration + 0.4f, [this] { Finish(); }, false, this);
 }
 
 void Explosion::Finish() {

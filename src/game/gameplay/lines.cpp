@@ -13,7 +13,8 @@ void Lines::Initialize() {
 
 void Lines::CreateLines() {
     for (int k : {-3, -1, 1, 3})
-        _lines.push_back({true, _screenWidth * 0.5f / static_cast<float>(_linesAmount) * static_cast<float>(k)});
+        _lines.push_back(
+            {true, _screenWidth * 0.5f / static_cast<float>(_linesAmount) * static_cast<float>(k)});
 }
 
 bool Lines::HaveAvailableLine() const {

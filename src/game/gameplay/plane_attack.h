@@ -3,8 +3,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/assets/template.h"
 #include "engine/assets/field_reader.h"
+#include "engine/assets/template.h"
 #include "engine/core/component.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
@@ -14,7 +14,7 @@ namespace engine {
 class ParticleSystem;
 class SpriteRenderer;
 class Sprite;
-}
+}  // namespace engine
 
 namespace game {
 

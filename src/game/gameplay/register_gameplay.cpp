@@ -5,13 +5,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/persistence/save_load_service.h"
-#include "game/services/gizmos_service.h"
-#include "game/services/pool_service.h"
-#include "game/services/random_service.h"
-#include "game/settings/data_service.h"
-#include "game/settings/settings.h"
-#include "game/ui/i_ui_service.h"
 #include "game/game.h"
 #include "game/gameplay/attack.h"
 #include "game/gameplay/bg.h"
@@ -28,6 +21,13 @@
 #include "game/gameplay/plane_attack.h"
 #include "game/gameplay/swiper.h"
 #include "game/gameplay/tutorial.h"
+#include "game/persistence/save_load_service.h"
+#include "game/services/gizmos_service.h"
+#include "game/services/pool_service.h"
+#include "game/services/random_service.h"
+#include "game/settings/data_service.h"
+#include "game/settings/settings.h"
+#include "game/ui/i_ui_service.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/render/sprite_renderer.h"
 #include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
 
 #include "engine/assets/field_reader.h"
 #include "engine/core/component.h"

@@ -149,7 +149,8 @@ bool XmlSave::ReadDocument(pugi::xml_document& document) {
     std::string problem;
     try {
         const std::string text = engine::Files::Read(_saveFilePath, MaxSaveFileBytes);
-        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), ParseOptions);
+        const pugi::xml_parse_result result =
+            document.load_buffer(text.data(), text.size(), ParseOptions);
         if (!result)
             problem =
                 std::string(result.description()) + " at byte " + std::to_string(result.offset);

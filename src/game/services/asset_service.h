@@ -41,7 +41,8 @@ public:
                                              int index) const;
     // The asset of type T at path + "/" + body + "_" + index.
     template <class T>
-    const T* GetSettingsAssetByIndex(std::string_view path, std::string_view body, int index) const {
+    const T* GetSettingsAssetByIndex(std::string_view path, std::string_view body,
+                                     int index) const {
         return GetObjectByName<T>(IndexedPath(path, "/", body, index));
     }
     // The window component of the first template under "UI/Windows" reporting `windowType`,

@@ -6,8 +6,10 @@
 namespace game {
 
 DataService::DataService(AssetService& assetService) {
-    _worldSettings = assetService.GetObjectByType<game::WorldSettings>(AssetPath::GlobalSettingsPath);
-    _planesSettings = assetService.GetObjectByType<game::PlanesSettings>(AssetPath::GlobalSettingsPath);
+    _worldSettings =
+        assetService.GetObjectByType<game::WorldSettings>(AssetPath::GlobalSettingsPath);
+    _planesSettings =
+        assetService.GetObjectByType<game::PlanesSettings>(AssetPath::GlobalSettingsPath);
     _uiSettings = assetService.GetObjectByType<game::UISettings>(AssetPath::GlobalSettingsPath);
 }
 

@@ -95,14 +95,19 @@ struct MeshTileProperties {
     MeshTileProperties() = default;
     MeshTileProperties(int32_t id, std::vector<glm::vec3> vertices, std::vector<int32_t> triangles,
                        std::vector<glm::vec2> uvs)
-        : TileID(id), Vertices(std::move(vertices)), UVs(std::move(uvs)), Triangles(std::move(triangles)) {}
+        : TileID(id),
+          Vertices(std::move(vertices)),
+          UVs(std::move(uvs)),
+          Triangles(std::move(triangles)) {}
     void ReadFields(engine::FieldReader& r);
 };
 
 class TilesMeshSaveSettings : public engine::Asset {
 public:
     std::vector<MeshTileProperties> MeshTilePropertiesList;
-    void ReadFields(engine::FieldReader& r) { r.Field("MeshTilePropertiesList", MeshTilePropertiesList); }
+    void ReadFields(engine::FieldReader& r) {
+        r.Field("MeshTilePropertiesList", MeshTilePropertiesList);
+    }
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ void UIEvent::Invoke(Hashtable* param) {
     }
 }
 
-size_t UIEvent::ListenerCount() const { return _listeners.size(); }
+size_t UIEvent::ListenerCount() const {
+    return _listeners.size();
+}
 
 }  // namespace game

@@ -14,8 +14,8 @@ UIService::UIService(AssetService& assetService, engine::Container& diContainer,
 
 WindowBase* UIService::FindLoaded(WindowType windowType) const {
     for (auto& w : _loadedWindows)
-        if (WindowBase* window = w.Get();
-            window && !window->GetGameObject().IsDestroyPending() && window->GetWindowType() == windowType)
+        if (WindowBase* window = w.Get(); window && !window->GetGameObject().IsDestroyPending() &&
+                                          window->GetWindowType() == windowType)
             return window;
     return nullptr;
 }

@@ -9,13 +9,26 @@
 
 namespace game {
 
-#define SKYLOCK_WINDOW_TYPES(X)                                                              \
-    X(HUD, 0) X(Options, 1) X(Pause, 2) X(CompleteWindow, 3) X(TapToPlayWindow, 4) X(DonatWindow, 5) \
-    X(FailWindow, 6) X(Pointer, 7)
+// clang-format off
+#define SKYLOCK_WINDOW_TYPES(X) \
+    X(HUD, 0) \
+    X(Options, 1) \
+    X(Pause, 2) \
+    X(CompleteWindow, 3) \
+    X(TapToPlayWindow, 4) \
+    X(DonatWindow, 5) \
+    X(FailWindow, 6) \
+    X(Pointer, 7)
+// clang-format on
 SKYLOCK_ENUM(WindowType, SKYLOCK_WINDOW_TYPES)
 
 // The game's three events.
-#define SKYLOCK_UI_EVENT_TYPES(X) X(CarRemovedAction, 0) X(GameStartedAction, 1) X(GameWinAction, 2)
+// clang-format off
+#define SKYLOCK_UI_EVENT_TYPES(X) \
+    X(CarRemovedAction, 0) \
+    X(GameStartedAction, 1) \
+    X(GameWinAction, 2)
+// clang-format on
 SKYLOCK_ENUM(UIEventType, SKYLOCK_UI_EVENT_TYPES)
 
 // A listener gets the raiser's parameter table, or null.

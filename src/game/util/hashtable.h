@@ -16,7 +16,8 @@ using BoxedValue = std::variant<std::monostate, int32_t, float, double, bool, st
 class Hashtable {
 public:
     Hashtable() = default;
-    Hashtable(std::initializer_list<std::pair<std::string, BoxedValue>> entries) : _entries(entries) {}
+    Hashtable(std::initializer_list<std::pair<std::string, BoxedValue>> entries)
+        : _entries(entries) {}
 
     // Sets (or replaces) the value under `key`.
     void Set(std::string_view key, BoxedValue value) {

@@ -16,7 +16,9 @@ HeadlessRunner::HeadlessRunner(HeadlessOptions options) : _options(std::move(opt
 
 HeadlessRunner::~HeadlessRunner() = default;
 
-void HeadlessRunner::LoadScene(std::string_view name) { _engine->Scenes().LoadSceneNow(name); }
+void HeadlessRunner::LoadScene(std::string_view name) {
+    _engine->Scenes().LoadSceneNow(name);
+}
 
 void HeadlessRunner::Step(int frames) {
     for (int i = 0; i < frames; ++i) _engine->RunFrame(_options.frameTime);
@@ -27,6 +29,8 @@ void HeadlessRunner::StepSeconds(float seconds) {
     Step(frames);
 }
 
-void HeadlessRunner::StepFrame(float seconds) { _engine->RunFrame(seconds); }
+void HeadlessRunner::StepFrame(float seconds) {
+    _engine->RunFrame(seconds);
+}
 
 }  // namespace platform

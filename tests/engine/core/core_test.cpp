@@ -79,7 +79,8 @@ TEST_F(CoreTest, ReparentingKeepsTheWorldPlacement) {
 TEST_F(CoreTest, SceneInjectsEverythingBeforeAnyCreationHookAndStartsBeforeTheFirstUpdate) {
     runner.LoadScene("Hooks");
     const std::vector<std::string> afterLoad = {"InstallBindings", "Construct B", "Construct C",
-                                                "Awake a", "Awake B", "Awake C", "Awake c"};
+                                                "Awake a",         "Awake B",     "Awake C",
+                                                "Awake c"};
     EXPECT_EQ(Log(), afterLoad);
     EXPECT_EQ(coretest::Greeter::constructed, 1);  // lazily, once, for both components
     runner.Step();
@@ -206,7 +207,8 @@ TEST_F(CoreTest, ContainerInstantiationInjectsTheCopyBeforeTheCallReturns) {
 TEST_F(CoreTest, ResourceStoreListsFoldersInNameOrderAndReportsBadFilesByName) {
     std::vector<std::string> paths;
     for (Asset* a : E().Resources().LoadAll("Templates/Good")) paths.push_back(a->Path());
-    EXPECT_EQ(paths, (std::vector<std::string>{"Templates/Good/a_first", "Templates/Good/b_second"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Templates/Good/a_first", "Templates/Good/b_second"}));
     EXPECT_EQ(E().Resources().Load("Templates/Missing"), nullptr);
     EXPECT_EQ(E().Resources().Load<SceneAsset>("Templates/Thing"), nullptr);  // exact type only
     auto expectError = [&](const char* path, const char* needle) {
@@ -217,7 +219,8 @@ TEST_F(CoreTest, ResourceStoreListsFoldersInNameOrderAndReportsBadFilesByName) {
             EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
         }
     };
-    expectError("Templates/BadField", "BadField.json: field 'root.components[0].tag' expected a string");
+    expectError("Templates/BadField",
+                "BadField.json: field 'root.components[0].tag' expected a string");
     try {
         E().Resources().Load("Templates/Broken");
         FAIL();

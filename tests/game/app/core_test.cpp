@@ -56,7 +56,8 @@ struct Saved {
 
 Saved ReadSaved(LevelRun& run) {
     SaveManager::Reset();  // read the key-value file as a new run would
-    return {run.SavedPlayerData().value("_level", -1), CommonTools::GetLastQuitGameTime().has_value(),
+    return {run.SavedPlayerData().value("_level", -1),
+            CommonTools::GetLastQuitGameTime().has_value(),
             SaveManager::GetString(SaveKey::SearchedCard, "absent")};
 }
 
@@ -86,7 +87,7 @@ TEST(LevelStartTest, BeforeTheTapNoCarIsOutTheHudIsHiddenAndTheStartWindowsAreUp
 }
 
 TEST(LevelStartTest, TheGameStartReachesCameraAndGroupBeforeTheSpawnerAndTheAttackAfter) {
-    LevelRun run;  // the small level, whose cars note what had started when they came out
+    LevelRun run;        // the small level, whose cars note what had started when they came out
     ProbeLog().clear();  // the pool's copies, made at scene start
     run.StartGame();
     ASSERT_FALSE(ProbeLog().empty());

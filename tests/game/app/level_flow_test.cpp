@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/sprite_renderer.h"
+#include "game/app/core.h"
 #include "game/gameplay/level_run.h"
 #include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
-#include "game/app/core.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 

@@ -7,10 +7,10 @@
 #include "engine/di/container.h"
 #include "engine/storage/data_folder.h"
 #include "game/app/core.h"
+#include "game/game.h"
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/cars.h"
 #include "game/gameplay/cars_mover.h"
-#include "game/game.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/entity_pool_factory.h"
 #include "game/services/gizmos_service.h"
@@ -58,7 +58,8 @@ TEST_F(CompositionTest, EveryUserOfAServiceHoldsTheSameSingleInstance) {
     for (WindowBase* w : windows) EXPECT_EQ(w->GetTransform().Parent(), ui.GameCanvas());
     // One data service, one save store, one pool service per scene.
     EXPECT_EQ(&C().Resolve<DataService>(), &C().Resolve<DataService>());
-    EXPECT_EQ(C().Resolve<DataService>().WorldSettings(), C().Resolve<DataService>().WorldSettings());
+    EXPECT_EQ(C().Resolve<DataService>().WorldSettings(),
+              C().Resolve<DataService>().WorldSettings());
     EXPECT_EQ(&C().Resolve<ISaveLoadService>(), &C().Resolve<ISaveLoadService>());
     // The gizmo service is the scene's own component, with the camera and group mover in it.
     GizmosService& gizmos = C().Resolve<GizmosService>();

@@ -61,10 +61,9 @@ TEST_F(AttackTest, Resting4FramesOnACarDamagesItOnThe6thThenSearchesAgain) {
     const std::vector<std::pair<AttackState, float>> expected = {
         {AttackState::TimerCheck, 0.0f},    // 1: found
         {AttackState::TimerCheck, 0.125f},  // 2..5: timing
-        {AttackState::TimerCheck, 0.25f},
-        {AttackState::TimerCheck, 0.375f},
-        {AttackState::Attack, 0.0f},        // 5: 0.5 reached
-        {AttackState::Search, 0.0f},        // 6: the hit
+        {AttackState::TimerCheck, 0.25f},  {AttackState::TimerCheck, 0.375f},
+        {AttackState::Attack, 0.0f},  // 5: 0.5 reached
+        {AttackState::Search, 0.0f},  // 6: the hit
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "frame " << i + 1);
@@ -150,8 +149,8 @@ TEST_F(CrosshairTest, ALockSwellsPulsesAndTakesTheAttackColoursAndReleasingResto
     ExpectColour(Colour(), cursor.DefaultColor());
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
     Aim({0.0f, 0.0f, 0.0f});
-    Step();  // found
-    Step();  // the lock's first frame: the animations start
+    Step();                                // found
+    Step();                                // the lock's first frame: the animations start
     EXPECT_NEAR(Colour().a, 0.5f, 1e-6f);  // half transparency at once
     run.Runner().Step(6);                  // 0.3 s
     EXPECT_NEAR(Scale(), 1.6f, 1e-3f);

@@ -24,7 +24,9 @@ LevelOptions Camera(float bordersOffset, glm::vec3 holderAt = glm::vec3(0.0f)) {
     return o;
 }
 
-glm::vec3 HolderAt(LevelRun& run) { return run.Get<CameraMover>().CameraHolder().Position(); }
+glm::vec3 HolderAt(LevelRun& run) {
+    return run.Get<CameraMover>().CameraHolder().Position();
+}
 
 TEST(CameraDriftTest, OnItsTargetTheHolderDrawsANewOneAndHeadsForItInTheSameStep) {
     LevelRun run(Camera(8.0f));

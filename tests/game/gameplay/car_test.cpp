@@ -30,7 +30,7 @@ struct HeadingCase {
 
 TEST(GroupTurnTest, EveryCarFacesTheHeadingFromTheGroupParentToItsTarget) {
     const HeadingCase cases[] = {
-        {{0.0f, -1.0f}, 0.0f},   // straight up
+        {{0.0f, -1.0f}, 0.0f},    // straight up
         {{-1.0f, 0.0f}, -90.0f},  // to the right
         {{1.0f, 0.0f}, 90.0f},    // to the left
         {{0.0f, 0.0f}, -90.0f},   // on the target: no heading
@@ -45,7 +45,8 @@ TEST(GroupTurnTest, EveryCarFacesTheHeadingFromTheGroupParentToItsTarget) {
         cars.CarsParent()->SetPosition({c.parentAt, 0.0f});
         mover.CarsRotationHandler();
         run.Runner().Step();
-        for (const Car* car : cars.TempColumn()) EXPECT_NEAR(car->TrackRenderer()->GetColor().a, 0.0f, 1e-6f);
+        for (const Car* car : cars.TempColumn())
+            EXPECT_NEAR(car->TrackRenderer()->GetColor().a, 0.0f, 1e-6f);
         run.Runner().StepSeconds(0.55f);  // the turn, then the track fading back in
         for (const Car* car : cars.TempColumn()) {
             EXPECT_NEAR(Heading(car), c.angle, 1e-3f);
@@ -78,7 +79,8 @@ TEST_P(MovingGroupTurnTest, CarsFaceTheHeadingWithinATurnWhileTheGroupMoves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, MovingGroupTurnTest, ::testing::Values(0.05f, 1.0f / 60.0f, 1.0f / 120.0f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, MovingGroupTurnTest,
+                         ::testing::Values(0.05f, 1.0f / 60.0f, 1.0f / 120.0f));
 
 TEST(GroupMoveTest, OnArrivalTheBoxIsPlacedAroundTheCameraAndTheNewTargetLiesInIt) {
     LevelRun run(Frames(0.05f));
@@ -130,7 +132,7 @@ TEST_F(CarDamageTest, TheBodyFadesInTwoStagesThenTheCarLeavesOnceAndExplodesWher
     engine::SpriteRenderer& lights = *car->LightsRenderer();
     car->GetDamage();
     run.Runner().Step(2);
-    car->GetDamage();  // a second hit during the fades changes nothing
+    car->GetDamage();      // a second hit during the fades changes nothing
     run.Runner().Step(4);  // 0.3 s
     EXPECT_NEAR(body.GetColor().a, 0.9f, 1e-3f);
     EXPECT_NEAR(lights.GetColor().a, 1.0f, 1e-3f);

@@ -37,7 +37,9 @@ void RemoveColumn(Cars& cars) {
 
 class CarsTest : public ::testing::Test {
 protected:
-    const CarSettings* Kind(const char* path) { return run.Engine().Resources().Load<CarSettings>(path); }
+    const CarSettings* Kind(const char* path) {
+        return run.Engine().Resources().Load<CarSettings>(path);
+    }
     LevelRun run{Frames(0.05f)};
     Cars& cars = run.Get<Cars>();
 };

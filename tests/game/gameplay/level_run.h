@@ -71,7 +71,8 @@ struct LevelOptions {
 
 // The scene object of that name, searched through the children too.
 inline nlohmann::json& SceneObject(nlohmann::json& scene, const std::string& name) {
-    std::function<nlohmann::json*(nlohmann::json&)> find = [&](nlohmann::json& list) -> nlohmann::json* {
+    std::function<nlohmann::json*(nlohmann::json&)> find =
+        [&](nlohmann::json& list) -> nlohmann::json* {
         for (auto& o : list) {
             if (o.value("name", "") == name) return &o;
             if (o.contains("children"))
@@ -84,7 +85,8 @@ inline nlohmann::json& SceneObject(nlohmann::json& scene, const std::string& nam
 }
 
 // The component of that type on the named scene object.
-inline nlohmann::json& SceneComponent(nlohmann::json& scene, const std::string& object, const std::string& type) {
+inline nlohmann::json& SceneComponent(nlohmann::json& scene, const std::string& object,
+                                      const std::string& type) {
     for (auto& c : SceneObject(scene, object)["components"])
         if (c.value("type", "") == type) return c;
     throw std::runtime_error("no component " + type + " on " + object);
@@ -100,7 +102,9 @@ inline LevelOptions RealGame() {
 class LevelRun {
 public:
     explicit LevelRun(LevelOptions options = {})
-        : _options(std::move(options)), _root(EditedRoot(_options, _resources)), _runner(Headless(_options, _root)) {
+        : _options(std::move(options)),
+          _root(EditedRoot(_options, _resources)),
+          _runner(Headless(_options, _root)) {
         _previousFolder = engine::DataFolder::Path();
         engine::DataFolder::Set(folder.Path());
         game::SaveManager::Reset();
@@ -155,7 +159,8 @@ public:
 
 private:
     // The root itself, or an edited copy of it in `copy`.
-    static std::filesystem::path EditedRoot(const LevelOptions& o, const storagetest::ScratchFolder& copy) {
+    static std::filesystem::path EditedRoot(const LevelOptions& o,
+                                            const storagetest::ScratchFolder& copy) {
         if (!o.edit) return o.root;
         std::filesystem::copy(o.root, copy.Path(), std::filesystem::copy_options::recursive);
         const std::filesystem::path file = copy.Path() / "Scenes" / (o.scene + ".json");
@@ -164,7 +169,8 @@ private:
         storagetest::Spit(file, scene.dump(1));
         return copy.Path();
     }
-    static platform::HeadlessOptions Headless(const LevelOptions& o, const std::filesystem::path& root) {
+    static platform::HeadlessOptions Headless(const LevelOptions& o,
+                                              const std::filesystem::path& root) {
         platform::HeadlessOptions h;
         h.resourcesRoot = root;
         h.frameTime = o.frameTime;

@@ -22,7 +22,9 @@ LevelOptions Frames() {
 class BombingTest : public ::testing::Test {
 protected:
     BombingTest() { bombing.Initialize(&ground); }
-    const engine::Sprite* Sprite(const char* path) { return run.Engine().Resources().Load<engine::Sprite>(path); }
+    const engine::Sprite* Sprite(const char* path) {
+        return run.Engine().Resources().Load<engine::Sprite>(path);
+    }
     float Alpha(const Building& b) { return b.Renderer()->GetColor().a; }
 
     LevelRun run{Frames()};

@@ -31,7 +31,8 @@ TEST_F(TutorialTest, TheHandSlidesDownThenPulsesBetweenItsScaleAnd115WithOutCirc
     ASSERT_NE(hint.Renderer(), nullptr);
     hint.BeginPlay();
     run.Runner().Step(10);  // 0.5 s
-    EXPECT_NEAR(glm::length(hint.Pointer()->Position() - glm::vec3(0.0f, -3.1f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(hint.Pointer()->Position() - glm::vec3(0.0f, -3.1f, 0.0f)), 0.0f,
+                1e-5f);
     EXPECT_FLOAT_EQ(Scale(), 0.8f);
     run.Runner().Step(3);  // half of the first leg: OutCirc is well past half way
     EXPECT_NEAR(Scale(), 0.8f + 0.35f * std::sqrt(0.75f), 2e-3f);

@@ -43,18 +43,34 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -63,7 +79,8 @@ constexpr int FramesPerSecond = 60;
 class SteadyPlayTest : public ::testing::Test {
 protected:
     SteadyPlayTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skylock-steady-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skylock-steady-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         _folder = pattern;
         engine::DataFolder::Set(_folder);
@@ -105,7 +122,8 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     runner->Step();
     // The built-in player taps play; a scene without the tap-to-play window starts at once.
     if (!engine.FindObjectOfType<game::TapToPlayWindow>())
-        engine.SceneContainer()->Resolve<game::IUIService>().TriggerEvent(game::UIEventType::GameStartedAction);
+        engine.SceneContainer()->Resolve<game::IUIService>().TriggerEvent(
+            game::UIEventType::GameStartedAction);
     runner->Step(5 * FramesPerSecond);
     auto* cars = engine.FindObjectOfType<game::Cars>();
     ASSERT_NE(cars, nullptr);
@@ -132,7 +150,8 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     EXPECT_GT(destroyed, 2);
     EXPECT_GT(cars->CreatedSchemes().size(), columnsBefore);
     for (const Spike& s : spikes)
-        ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations << " heap allocations";
+        ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations
+                      << " heap allocations";
 }
 
 }  // namespace

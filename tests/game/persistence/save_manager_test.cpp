@@ -153,7 +153,8 @@ TEST_F(SaveManagerTest, AKeyWrittenTwiceHasOneElementWithTheLastText) {
 }
 
 TEST_F(SaveManagerTest, TextsComeBackByteForByteFromTheFile) {
-    for (const char* text : {"two\r\nlines", "lone\rreturn", "tab\there", " padded ", "\xc3\xa9t\xc3\xa9"}) {
+    for (const char* text :
+         {"two\r\nlines", "lone\rreturn", "tab\there", " padded ", "\xc3\xa9t\xc3\xa9"}) {
         SaveManager::SetString(SaveKey::SearchedCard, text);
         Restart();
         EXPECT_EQ(SaveManager::GetString(SaveKey::SearchedCard), text);

@@ -14,10 +14,9 @@ using namespace game;
 
 namespace statetest {
 
-#define FORMATIONS(X)                                                                         \
-    X(One)                                                                                    \
-    X(TwoVertical) X(TwoHorizontal) X(Three) X(Four) X(Five) X(Six) X(Seven) X(Eight) X(Nine) \
-        X(Ten)
+#define FORMATIONS(X) \
+    X(One)            \
+    X(TwoVertical) X(TwoHorizontal) X(Three) X(Four) X(Five) X(Six) X(Seven) X(Eight) X(Nine) X(Ten)
 SKYLOCK_ENUM(Formation, FORMATIONS)
 
 class Machine {

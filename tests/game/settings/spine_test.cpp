@@ -43,7 +43,8 @@ TEST_F(SpineTest, ExactTypeLookupSkipsDerivedRecords) {
 
 TEST_F(SpineTest, NumberedPathsOfBothFormsReachTheSameAsset) {
     const engine::Template* a = assets.GetObjectByIndex("Levels/", "Level", 3);
-    const engine::Template* b = assets.GetSettingsAssetByIndex<engine::Template>("Levels", "Level", 3);
+    const engine::Template* b =
+        assets.GetSettingsAssetByIndex<engine::Template>("Levels", "Level", 3);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(AssetService::IndexedPath("Levels", "", "Level", -2), "LevelsLevel_-2");
@@ -68,7 +69,8 @@ TEST_F(SpineTest, AMalformedRecordNamesItsFileAndField) {
         FAIL();
     } catch (const engine::ResourceError& e) {
         const std::string m = e.what();
-        EXPECT_NE(m.find("c_bad.json: field '_openDuration' expected a number"), std::string::npos) << m;
+        EXPECT_NE(m.find("c_bad.json: field '_openDuration' expected a number"), std::string::npos)
+            << m;
     }
 }
 

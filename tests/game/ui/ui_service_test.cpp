@@ -85,8 +85,8 @@ TEST_F(UIServiceTest, RefusalsReturnNullAndChangeNothing) {
     EXPECT_TRUE(hud->IsWindowClosed());
     EXPECT_FLOAT_EQ(hud->GetTransform().LocalScale().x, 0.0f);  // hidden, still active
     EXPECT_TRUE(hud->GetGameObject().ActiveSelf());
-    EXPECT_EQ(ui->OpenWindow(WindowType::HUD, true, false, true), nullptr);  // already exists
-    EXPECT_EQ(ui->OpenWindow(WindowType::Pause, false, true, true), nullptr);  // none to open
+    EXPECT_EQ(ui->OpenWindow(WindowType::HUD, true, false, true), nullptr);     // already exists
+    EXPECT_EQ(ui->OpenWindow(WindowType::Pause, false, true, true), nullptr);   // none to open
     EXPECT_EQ(ui->OpenWindow(WindowType::Options, true, true, true), nullptr);  // no template
     EXPECT_EQ(ui->OpenWindow(WindowType::HUD, false, false, true), hud);
     EXPECT_EQ(hud->opened, 1);
@@ -124,10 +124,10 @@ TEST_F(UIServiceTest, EventsReachListenersInOrderAndNestedRaisesRunFirst) {
         order.push_back("camera");
         ui->TriggerEvent(UIEventType::GameWinAction);
     });
-    ui->AddListener(UIEventType::GameStartedAction, [&](Hashtable* t) {
-        order.push_back(t ? "mover with table" : "mover");
-    });
-    const int id = ui->AddListener(UIEventType::GameWinAction, [&](Hashtable*) { order.push_back("win"); });
+    ui->AddListener(UIEventType::GameStartedAction,
+                    [&](Hashtable* t) { order.push_back(t ? "mover with table" : "mover"); });
+    const int id =
+        ui->AddListener(UIEventType::GameWinAction, [&](Hashtable*) { order.push_back("win"); });
     ui->TriggerEvent(UIEventType::GameStartedAction);
     EXPECT_EQ(order, (std::vector<std::string>{"camera", "win", "mover"}));
     ui->RemoveListener(UIEventType::GameWinAction, id);

@@ -294,7 +294,7 @@ TEST_F(SdlRenderTest, F1ShowsTheDebugShapes) {
     EXPECT_TRUE(wasOn);
     Picture p(shot);
     ASSERT_TRUE(p.Loaded());
-    EXPECT_TRUE(Close(p.At(270, 480), {255, 255, 0}));      // the disc at the eye
+    EXPECT_TRUE(Close(p.At(270, 480), {255, 255, 0}));        // the disc at the eye
     EXPECT_TRUE(Close(p.At(270 - 192, 470), {255, 255, 0}));  // the box's left edge, 2 units out
     EXPECT_TRUE(Close(p.At(270 - 150, 470), Background));
 }

@@ -43,14 +43,18 @@ void PauseWindow::OnResume() {
     _uiService->OpenWindow(WindowType::HUD, false, true, true);
 }
 
-void PauseWindow::OnRestart() { CommonTools::RestartScene(); }
+void PauseWindow::OnRestart() {
+    CommonTools::RestartScene();
+}
 
 void CompleteWindow::Initialize() {
     WindowBase::Initialize();
     _continueButton->OnClick.Add([this] { Continue(); });
 }
 
-void CompleteWindow::Continue() { CommonTools::RestartScene(); }
+void CompleteWindow::Continue() {
+    CommonTools::RestartScene();
+}
 
 void CompleteWindow::OpenOptions() {
     _uiService->OpenWindow(WindowType::Pause, true, true, true);
@@ -62,6 +66,8 @@ void FailWindow::Initialize() {
     _continueButton->OnClick.Add([this] { Continue(); });
 }
 
-void FailWindow::Continue() { CommonTools::RestartScene(); }
+void FailWindow::Continue() {
+    CommonTools::RestartScene();
+}
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include "engine/assets/field_reader.h"
 
-#include "game/ui/window_base.h"
 #include "engine/ui/button.h"
+#include "game/ui/window_base.h"
 
 namespace engine {
 class Button;

@@ -28,16 +28,16 @@ void HUDWindow::Initialize() {
     _levelTime = world->LevelTime() + added;
     _timerProgressLabel->SetText(FormatBoxed(BoxedValue(_levelTime)));
     _downedPlanesLabel->SetText("0");
-    _uiService->AddListener(UIEventType::CarRemovedAction, [this](Hashtable* t) { OnPlaneRemoved(t); });
+    _uiService->AddListener(UIEventType::CarRemovedAction,
+                            [this](Hashtable* t) { OnPlaneRemoved(t); });
 }
 
 void HUDWindow::OnOpenedState() {
     if (_countdownStarted) return;
     _countdownStarted = true;
-    _progressLabelTween = UITools::CountdownTimer(*_timerProgressLabel, static_cast<int>(_levelTime), 0,
-                                                  _levelTime, [this] {
-                                                      _uiService->TriggerEvent(UIEventType::GameWinAction);
-                                                  });
+    _progressLabelTween =
+        UITools::CountdownTimer(*_timerProgressLabel, static_cast<int>(_levelTime), 0, _levelTime,
+                                [this] { _uiService->TriggerEvent(UIEventType::GameWinAction); });
     _progressImageTween = UITools::CountdownProgress(*_timerProgressImage, _levelTime, nullptr);
 }
 

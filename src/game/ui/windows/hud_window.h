@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/core/transform.h"
 
 #include "engine/assets/field_reader.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 class Button;
 class Image;
 class Label;
-}
+}  // namespace engine
 
 namespace game {
 

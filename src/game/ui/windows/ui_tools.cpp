@@ -9,11 +9,11 @@
 namespace game {
 
 engine::Tween UITools::CountdownTimer(engine::Label& label, int timerStart, int timerEnd,
-                                            float duration, std::function<void()> action) {
+                                      float duration, std::function<void()> action) {
     engine::Label* target = &label;
-    return engine::Tweens::Float(static_cast<float>(timerStart), static_cast<float>(timerEnd), duration,
-                                 [target](float v) { target->SetText(std::to_string(static_cast<int>(v))); },
-                                 &label)
+    return engine::Tweens::Float(
+               static_cast<float>(timerStart), static_cast<float>(timerEnd), duration,
+               [target](float v) { target->SetText(std::to_string(static_cast<int>(v))); }, &label)
         .SetEase(engine::Ease::Linear)
         .OnComplete([action = std::move(action)] {
             if (action) action();
@@ -21,7 +21,7 @@ engine::Tween UITools::CountdownTimer(engine::Label& label, int timerStart, int 
 }
 
 engine::Tween UITools::CountdownProgress(engine::Image& image, float fillingDuration,
-                                               std::function<void()> action) {
+                                         std::function<void()> action) {
     return engine::Tweens::Fill(image, 0.0f, fillingDuration)
         .SetEase(engine::Ease::Linear)
         .OnComplete([action = std::move(action)] {
@@ -40,7 +40,9 @@ std::string UITools::FormatAmount(float digit) {
     return FormatBoxed(BoxedValue(rounded)) + names[i];
 }
 
-void UITools::UpdateText(engine::Label& label, const std::string& message) { label.SetText(message); }
+void UITools::UpdateText(engine::Label& label, const std::string& message) {
+    label.SetText(message);
+}
 
 void UITools::UpdateText(engine::Label& label, int message, bool withRound) {
     label.SetText(withRound ? FormatAmount(static_cast<float>(message)) : std::to_string(message));

@@ -8,7 +8,7 @@
 namespace engine {
 class Image;
 class Label;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -21,10 +21,10 @@ public:
     // Counts the label down from timerStart to timerEnd over `duration` (linear), showing the
     // whole part of the value; runs `action` when done.
     static engine::Tween CountdownTimer(engine::Label& label, int timerStart, int timerEnd,
-                                              float duration, std::function<void()> action);
+                                        float duration, std::function<void()> action);
     // Drains the image's fill from its current value to 0 over `fillingDuration` (linear).
     static engine::Tween CountdownProgress(engine::Image& image, float fillingDuration,
-                                                 std::function<void()> action);
+                                           std::function<void()> action);
     // 999 → "999", 1250 → "1.2K", 15 500 000 → "15.5M", 999 960 → "1000K".
     static std::string FormatAmount(float digit);
     static void UpdateText(engine::Label& label, const std::string& message);
