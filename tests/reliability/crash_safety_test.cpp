@@ -136,4 +136,73 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
     EXPECT_EQ(ReadRecord<game::PlayerData>(data / "PlayerData").Level(), level);
 }
 
+// Waits (up to `seconds`) until a save of the player file holds a level of at least `level`;
+// returns whether one did. Each finished save renames its temporary file to "PlayerData".
+bool WaitForSavedLevel(int inotify, const fs::path& data, int level, double seconds) {
+    alignas(inotify_event) char buffer[4096];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd p{inotify, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::read(inotify, buffer, sizeof buffer);
+        bool renamed = false;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len && std::string(event->name) == "PlayerData") renamed = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        const std::string text = ReadAll(data / "PlayerData");
+        const std::string key = "\"_level\":";
+        const size_t at = text.find(key);
+        if (renamed && at != std::string::npos &&
+            std::atoi(text.c_str() + at + key.size()) >= level)
+            return true;
+    }
+    return false;
+}
+
+TEST(CrashSafety, AGameKilledWhileTheDonationsAreOfferedKeepsTheLevelItWon) {
+    storagetest::ScratchFolder scratch;
+    const fs::path resources = ShortLevelResources(scratch / "resources", 1.0);
+    for (const int saved : {0, 6}) {
+        SCOPED_TRACE("saved level " + std::to_string(saved));
+        const fs::path data = scratch / ("data" + std::to_string(saved));
+        fs::create_directories(data);
+        if (saved > 0)
+            storagetest::Spit(data / "PlayerData",
+                              R"({"_level":)" + std::to_string(saved) + R"(,"_columnIndex":3})");
+        const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(inotify, 0);
+        ASSERT_GE(::inotify_add_watch(inotify, data.c_str(), IN_MOVED_TO), 0);
+        const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed", "4",
+                             "--data-dir", data.string()},
+                            {{"SKYLOCK_RESOURCES", resources.string()}},
+                            std::nullopt,
+                            scratch / "stderr"};
+        const pid_t child = Start(launch);
+        const bool won = WaitForSavedLevel(inotify, data, saved + 1, 30.0);
+        ::kill(child, SIGKILL);
+        ::close(inotify);
+        const ProgramEnd end = Wait(child, launch.errFile);
+        ASSERT_TRUE(won) << "the won level never reached the disk: " << end.err;
+        ASSERT_EQ(end.signal, SIGKILL) << end.err;
+        // The key-value file is written only when a scene ends: none has, so the kill came
+        // while the first level's donation window was up.
+        EXPECT_FALSE(fs::exists(data / "GameSettingsSave.xml"))
+            << "the level was saved only when the scene changed";
+
+        const fs::path report = scratch / "report.json";
+        const ProgramEnd next =
+            RunToEnd({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "60",
+                       "--data-dir", data.string(), "--report", report.string()},
+                      {{"SKYLOCK_RESOURCES", resources.string()}},
+                      std::nullopt,
+                      scratch / "stderr"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_NE(ReadAll(report).find(R"({"level":)" + std::to_string(saved + 1) + ","),
+                  std::string::npos)
+            << ReadAll(report);
+    }
+}
+
 }  // namespace

@@ -64,6 +64,9 @@ void Core::Complete(Hashtable*) {
     CanFail = false;
     PlayerData& player = _saveLoadService->PlayerData();
     player.SetLevel(player.Level() + 1);
+    // Written at once: a game killed or a page dropped while the donations are offered keeps
+    // the level it has just won.
+    _saveLoadService->SaveAllData();
     _uiService->OpenWindow(WindowType::DonatWindow, true, true, true);
 }
 

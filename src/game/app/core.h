@@ -36,7 +36,8 @@ public:
     void OnApplicationQuit() override { QuitedCallback(); }
 
     void InitializeUI();
-    // The level-complete listener: raises the completed-level count and offers the donations.
+    // The level-complete listener: raises the completed-level count, writes it to the player
+    // file at once, and offers the donations.
     void Complete(Hashtable* param);
     void OnSceneUnloaded(const engine::SceneInfo& scene);
     // Stores the quit time and "None" in the key-value file, then writes the player files.

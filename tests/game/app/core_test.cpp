@@ -112,7 +112,7 @@ TEST(LevelEndTest, QuittingMidLevelSavesTheLevelAsItWasWithTheQuitTimeAndNone) {
     EXPECT_EQ(saved.searchedCard, "None");
 }
 
-TEST(LevelEndTest, TheCountdownCompletesTheLevelInMemoryAndQuittingThenSavesItRaised) {
+TEST(LevelEndTest, TheCountdownCompletesTheLevelAndWritesTheRaisedLevelAtOnce) {
     LevelRun run(Game(0, 0.1f));
     Core& core = run.Get<Core>();
     Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
@@ -121,7 +121,7 @@ TEST(LevelEndTest, TheCountdownCompletesTheLevelInMemoryAndQuittingThenSavesItRa
     run.Runner().StepSeconds(2.0f);  // the 30 s of a first level are over
     EXPECT_FALSE(core.CanFail);
     EXPECT_EQ(run.Player().Level(), 1);
-    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 0);  // nothing written yet
+    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 1);  // written before any quit
     ASSERT_NE(Window<DonatWindow>(run), nullptr);
     EXPECT_TRUE(Window<DonatWindow>(run)->IsWindowOpened());
     // The end of the countdown stops none of the mechanics.
