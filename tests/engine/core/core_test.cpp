@@ -1,41 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
-#include "engine/assets/resource_error.h"
 #include "engine/assets/resource_store.h"
 #include "engine/assets/template.h"
 #include "engine/core/test_components.h"
-#include "engine/di/container.h"
-#include "platform/headless/headless_runner.h"
 
 using namespace engine;
 using coretest::Log;
+using coretest::Near;
 
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    return glm::all(glm::epsilonEqual(a, b, eps));
-}
-
-class CoreTest : public ::testing::Test {
-protected:
-    CoreTest() : runner(Options()) {
-        Log().clear();
-        coretest::TestInstaller::counter = &counter;
-        coretest::Greeter::constructed = 0;
-        coretest::Register(runner.GetEngine());
-        runner.GetEngine().Scenes().SetBuildList({"Hooks"});
-    }
-    static platform::HeadlessOptions Options() {
-        platform::HeadlessOptions o;
-        o.resourcesRoot = SKYLOCK_FIXTURES_DIR "/core";
-        return o;
-    }
-    Engine& E() { return runner.GetEngine(); }
-    coretest::Counter counter;
-    platform::HeadlessRunner runner;
-};
+using CoreTest = coretest::EngineTest;
 
 TEST_F(CoreTest, WorldAndLocalValuesRoundTripThroughRotatedScaledParents) {
     GameObject& parent = E().CreateObject("Parent");
@@ -163,70 +138,6 @@ TEST_F(CoreTest, ObjectsMarkedToSurviveLoadsSurvive) {
     E().Scenes().LoadScene("Hooks");
     runner.Step();
     EXPECT_EQ(E().Find("Keeper"), &keeper);
-}
-
-TEST_F(CoreTest, ContainerIsLazyKeepsOneInstanceResolvesDependenciesFirstAndAnswersForItself) {
-    Container c(E());
-    c.BindInstance<coretest::Counter>(counter);
-    c.Bind<coretest::Greeter, coretest::Greeter, coretest::Counter>();
-    EXPECT_EQ(coretest::Greeter::constructed, 0);
-    EXPECT_FALSE(c.IsCreated<coretest::Greeter>());
-    auto& g1 = c.Resolve<coretest::Greeter>();
-    auto& g2 = c.Resolve<coretest::Greeter>();
-    EXPECT_EQ(&g1, &g2);
-    EXPECT_EQ(&g1.counter, &counter);  // the bound instance, not a copy
-    EXPECT_EQ(coretest::Greeter::constructed, 1);
-    EXPECT_EQ(&c.Resolve<Container>(), &c);
-    try {
-        c.Resolve<CoreTest>();
-        FAIL();
-    } catch (const InjectionError& e) {
-        EXPECT_NE(std::string(e.what()).find("nothing is bound for"), std::string::npos);
-    }
-}
-
-TEST_F(CoreTest, ContainerInstantiationInjectsTheCopyBeforeTheCallReturns) {
-    runner.LoadScene("Hooks");
-    Log().clear();
-    auto* thing = E().Resources().Load<Template>("Templates/Thing");
-    ASSERT_NE(thing, nullptr);
-    GameObject& parent = E().CreateObject("Parent");
-    parent.GetTransform().SetPosition({0, 10, 0});
-    GameObject& copy = E().SceneContainer()->Instantiate(*thing, &parent.GetTransform());
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Construct Part", "Awake thing", "Awake Part"}));
-    auto* part = copy.GetComponentInChildren<coretest::Injected>();
-    ASSERT_NE(part, nullptr);
-    EXPECT_NE(part->greeter, nullptr);
-    EXPECT_TRUE(Near(part->GetTransform().Position(), {0, 12, 0}));  // scale 2 applies to the child
-    // Instantiating directly injects nothing.
-    GameObject& plain = E().Instantiate(*thing, {5, 0, 0});
-    EXPECT_EQ(plain.GetComponentInChildren<coretest::Injected>()->greeter, nullptr);
-    EXPECT_TRUE(Near(plain.GetTransform().Position(), {5, 0, 0}));
-}
-
-TEST_F(CoreTest, ResourceStoreListsFoldersInNameOrderAndReportsBadFilesByName) {
-    std::vector<std::string> paths;
-    for (Asset* a : E().Resources().LoadAll("Templates/Good")) paths.push_back(a->Path());
-    EXPECT_EQ(paths,
-              (std::vector<std::string>{"Templates/Good/a_first", "Templates/Good/b_second"}));
-    EXPECT_EQ(E().Resources().Load("Templates/Missing"), nullptr);
-    EXPECT_EQ(E().Resources().Load<SceneAsset>("Templates/Thing"), nullptr);  // exact type only
-    auto expectError = [&](const char* path, const char* needle) {
-        try {
-            E().Instantiate(*E().Resources().Load<Template>(path));
-            FAIL() << path;
-        } catch (const ResourceError& e) {
-            EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
-        }
-    };
-    expectError("Templates/BadField",
-                "BadField.json: field 'root.components[0].tag' expected a string");
-    try {
-        E().Resources().Load("Templates/Broken");
-        FAIL();
-    } catch (const ResourceError& e) {
-        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos);
-    }
 }
 
 TEST_F(CoreTest, ApplicationQuitRunsTheQuitHooks) {

@@ -1,7 +1,10 @@
 #pragma once
 
-// Small components that record their hooks, for the core tests.
+// Small components that record their hooks, and an engine to run them, for the core tests.
 
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/di/container.h"
 #include "engine/di/installer.h"
+#include "platform/headless/headless_runner.h"
 
 namespace coretest {
 
@@ -76,5 +80,30 @@ inline void Register(engine::Engine& engine) {
     engine.Types().Component<Recorder>("Recorder");
     engine.Types().Component<Injected>("Injected").Inject(&Injected::Construct);
 }
+
+inline bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+// An engine on the headless runner over tests/fixtures/core, with the components above
+// registered and the hook log cleared.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() : runner(Options()) {
+        Log().clear();
+        TestInstaller::counter = &counter;
+        Greeter::constructed = 0;
+        Register(runner.GetEngine());
+        runner.GetEngine().Scenes().SetBuildList({"Hooks"});
+    }
+    static platform::HeadlessOptions Options() {
+        platform::HeadlessOptions o;
+        o.resourcesRoot = SKYLOCK_FIXTURES_DIR "/core";
+        return o;
+    }
+    engine::Engine& E() { return runner.GetEngine(); }
+    Counter counter;
+    platform::HeadlessRunner runner;
+};
 
 }  // namespace coretest

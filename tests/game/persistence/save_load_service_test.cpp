@@ -211,7 +211,6 @@ TEST_F(SaveLoadServiceTest, AStoreKilledWhileSavingAlwaysLeavesALoadableFile) {
 
 TEST_F(SaveLoadServiceTest, WhateverThePlayerFileHoldsTheStoreAnswersWithARecord) {
     const std::filesystem::path corpus = SKYLOCK_CORPORA_DIR "/json-test-suite/test_parsing";
-    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const std::string name = entry.path().filename().string();

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/resource_error.h"
+#include "engine/assets/resource_store.h"
+#include "engine/assets/template.h"
+#include "engine/core/test_components.h"
+
+using namespace engine;
+using coretest::Log;
+using coretest::Near;
+
+namespace {
+
+using ResourceStoreTest = coretest::EngineTest;
+
+TEST_F(ResourceStoreTest, ListsFoldersInNameOrderAndReportsBadFilesByName) {
+    std::vector<std::string> paths;
+    for (Asset* a : E().Resources().LoadAll("Templates/Good")) paths.push_back(a->Path());
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Templates/Good/a_first", "Templates/Good/b_second"}));
+    EXPECT_EQ(E().Resources().Load("Templates/Missing"), nullptr);
+    EXPECT_EQ(E().Resources().Load<SceneAsset>("Templates/Thing"), nullptr);  // exact type only
+    auto expectError = [&](const char* path, const char* needle) {
+        try {
+            E().Instantiate(*E().Resources().Load<Template>(path));
+            FAIL() << path;
+        } catch (const ResourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
+        }
+    };
+    expectError("Templates/BadField",
+                "BadField.json: field 'root.components[0].tag' expected a string");
+    try {
+        E().Resources().Load("Templates/Broken");
+        FAIL();
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos);
+    }
+}
+
+}  // namespace
