@@ -80,16 +80,23 @@ void DonatWindow::Continue() {
 engine::WeakRef<IAPManager> IAPManager::_instance;
 
 void IAPManager::Awake() {
-    if (!Instance()) SetInstance(this);
     engine::Engine& engine = GetGameObject().GetEngine();
-    engine.DontDestroyOnLoad(GetTransform().Root().GetGameObject());
+    auto* service = engine.GetSystem<engine::PurchaseService>();
     engine::ConfigurationBuilder builder =
         engine::ConfigurationBuilder::Instance(engine::StandardPurchasingModule::Instance());
     builder.AddProduct(Donation1, engine::ProductType::Consumable)
         .AddProduct(Donation25, engine::ProductType::Consumable)
         .AddProduct(Donation100, engine::ProductType::Consumable);
-    if (auto* service = engine.GetSystem<engine::PurchaseService>())
-        service->Initialize(*this, builder);
+    if (IAPManager* first = Instance(); first && first != this) {
+        // Every load of the game scene brings another manager. Keeping each one alive would
+        // pile up a listener per level for the whole run, so the copy stays with its scene and
+        // only asks the store again, on the first manager's behalf, while it has not answered.
+        if (service && !service->IsInitialized()) service->Initialize(*first, builder);
+        return;
+    }
+    SetInstance(this);
+    engine.DontDestroyOnLoad(GetTransform().Root().GetGameObject());
+    if (service) service->Initialize(*this, builder);
 }
 
 void IAPManager::OnDestroy() {

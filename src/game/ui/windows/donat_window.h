@@ -58,8 +58,9 @@ private:
 };
 
 // The game's store listener: registers the three donation products and initialises the
-// purchase service when it is created. It survives scene loads; the first one made is the
-// Instance, and each later one (from a reloaded scene) initialises the service again.
+// purchase service when it is created. The first one made is the Instance and survives scene
+// loads; a later one (from a reloaded scene) stays with its scene and only asks the store
+// again while the store has not answered the first.
 class IAPManager : public engine::Component, public engine::IStoreListener {
 public:
     static constexpr const char* Donation1 = "1_dollar";

@@ -119,7 +119,7 @@ TEST_F(Donation, WithoutAStoreThePriceLabelsKeepTheirDash) {
     EXPECT_EQ(Window(WindowType::DonatWindow), nullptr);
 }
 
-TEST_F(Donation, TheStoreListenerSurvivesReloadsAndEachSceneInitialisesTheStoreAgain) {
+TEST_F(Donation, OneStoreListenerLivesForTheWholeRun) {
     Start();
     Play(0.2f);
     IAPManager* first = IAPManager::Instance();
@@ -132,17 +132,34 @@ TEST_F(Donation, TheStoreListenerSurvivesReloadsAndEachSceneInitialisesTheStoreA
     brief.AddComponent<IAPManager>();
     E().Destroy(brief);
 
-    for (size_t scenes = 2; scenes <= 3; ++scenes) {
+    // Each scene brings a copy; it goes with its scene, so the count stays at two however
+    // many levels are played, and the first one is the one the store knows.
+    for (int scene = 0; scene < 5; ++scene) {
         E().Scenes().LoadScene("Game");
         Play(0.2f);
         std::vector<IAPManager*> managers;
         E().FindObjectsOfType(managers);
-        ASSERT_EQ(managers.size(), scenes);
+        ASSERT_EQ(managers.size(), 2u);
         EXPECT_TRUE(firstRef);
         EXPECT_EQ(IAPManager::Instance(), first);
-        EXPECT_NE(managers.back(), first);
-        EXPECT_NE(managers.back()->Controller(), nullptr);
+        EXPECT_EQ(managers.back()->Controller(), nullptr);
     }
+}
+
+TEST_F(Donation, AStoreThatFailedIsAskedAgainByTheNextScene) {
+    Store().LocalSettings().failInitialization =
+        engine::InitializationFailureReason::PurchasingUnavailable;
+    Start();
+    Play(0.5f);
+    IAPManager* first = IAPManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Controller(), nullptr);
+
+    Store().LocalSettings().failInitialization.reset();
+    E().Scenes().LoadScene("Game");
+    Play(0.5f);
+    EXPECT_EQ(IAPManager::Instance(), first);
+    EXPECT_NE(first->Controller(), nullptr);
 }
 
 }  // namespace
