@@ -192,6 +192,7 @@ GameObject& Template::Build(Engine& engine, Transform* parent, bool prototype) c
     std::vector<std::unique_ptr<GameObject>> owned;
     GameObject& root = BuildObject(engine, *_data, _data->roots[0], "root", parent, prototype,
                                    context, pending, &owned);
+    root._sourceTemplate = this;
     ReadAllFields(context, pending);
     if (prototype) engine.AdoptPrototype(*this, std::move(owned));
     return root;

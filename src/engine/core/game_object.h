@@ -12,6 +12,7 @@
 namespace engine {
 
 class Engine;
+class Template;
 
 // A scene object: a name, an active flag, a transform and components.
 class GameObject : public Object {
@@ -67,10 +68,14 @@ public:
     bool IsDestroyPending() const { return _destroyPending; }
     // A prototype is the inspectable copy of a template: it never runs hooks or updates.
     bool IsPrototype() const { return _prototype; }
+    // The template this object is the root of a copy of; null for objects made in code and
+    // for objects of a scene file.
+    const Template* SourceTemplate() const { return _sourceTemplate; }
 
 private:
     friend class Engine;
     friend class Component;
+    friend class Template;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
 
@@ -83,6 +88,7 @@ private:
     bool _tornDown = false;    // its destruction hooks have run
     bool _persistent = false;  // survives scene loads (roots only)
     bool _prototype = false;
+    const Template* _sourceTemplate = nullptr;
     bool _live = false;  // the engine runs its hooks (set once its creation is complete)
 };
 

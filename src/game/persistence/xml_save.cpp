@@ -106,6 +106,9 @@ void XmlSave::DeleteSave() {
 }
 
 void XmlSave::ClearHashTable() {
+    // Read the file first, or the next write would load the cleared entries back in, and
+    // would drop the uncleared ones it never read.
+    EnsureLoaded();
     _clearedSaveTable.Clear();
 }
 

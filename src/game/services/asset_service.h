@@ -20,6 +20,8 @@ public:
 
     // The template stored at `path`, or null.
     const engine::Template* GetObjectByName(std::string_view path) const;
+    // The asset at `path` whatever its type, or null.
+    const engine::Asset* GetAsset(std::string_view path) const { return Store().Load(path); }
     // The asset of type T at `path`, or null.
     template <class T>
     const T* GetObjectByName(std::string_view path) const {

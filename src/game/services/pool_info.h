@@ -16,7 +16,8 @@ namespace game {
 struct PoolInfo {
     std::string nameType;
     int32_t amount = 0;
-    // The shared template asset copies are made from; null for a pool started from a live object.
+    // The shared template asset copies are made from; for a pool started by AddToPool, the
+    // template the added object was built from (null for one made in code).
     const engine::Template* templateAsset = nullptr;
     // For a pool started by AddToPool: the first object added, which the pool owns.
     engine::WeakRef<engine::GameObject> templateObject;

@@ -84,6 +84,8 @@ void PoolService::CreateNewPoolInfo(engine::GameObject& obj, std::string_view na
     info.nameType = std::string(nameType);
     info.amount = 1;
     info.templateObject.Reset(&obj);
+    // Copies of an object built from a template come from that template.
+    info.templateAsset = obj.SourceTemplate();
     engine::GameObject& container = PoolInfo::FindOrCreateContainer(containerName);
     info.container.Reset(&container);
     obj.GetTransform().SetParent(&container.GetTransform());
@@ -92,7 +94,7 @@ void PoolService::CreateNewPoolInfo(engine::GameObject& obj, std::string_view na
 }
 
 engine::GameObject* PoolService::MakeCopy(PoolInfo& info) {
-    // A pool started from a live object has no template asset, and live objects are not copied.
+    // An object made in code has no template to copy, so its pool has nothing more to give.
     if (!info.templateAsset) return nullptr;
     engine::GameObject* container = info.container.Get();
     engine::GameObject& copy = _container.Instantiate(

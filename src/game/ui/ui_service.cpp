@@ -28,8 +28,18 @@ std::vector<WindowBase*> UIService::LoadedWindows() const {
     return result;
 }
 
+namespace {
+
+// LoadWindows registers the templates' own inspectable copies. They were never constructed or
+// initialised and belong to the engine, so the service neither shows, hides nor destroys them.
+bool IsTemplateCopy(const WindowBase& window) {
+    return window.GetGameObject().IsPrototype();
+}
+
+}  // namespace
+
 void UIService::CloseWindow(WindowBase* window, bool isSmooth) {
-    if (!window || window->IsWindowClosed()) return;
+    if (!window || window->IsWindowClosed() || IsTemplateCopy(*window)) return;
     window->_windowState = WindowState::Closed;
     window->OnClosedState();
     window->CloseAnimate(isSmooth);
@@ -61,7 +71,7 @@ WindowBase* UIService::OpenWindow(WindowType windowType, bool needCreate, bool i
         }
         return window;
     }
-    if (!existing || existing->IsWindowOpened()) return nullptr;
+    if (!existing || existing->IsWindowOpened() || IsTemplateCopy(*existing)) return nullptr;
     existing->_windowState = WindowState::Opened;
     existing->OnOpenedState();
     existing->OpenAnimate(isSmooth);
@@ -71,8 +81,10 @@ WindowBase* UIService::OpenWindow(WindowType windowType, bool needCreate, bool i
 void UIService::UnloadWindow(WindowType windowType) {
     WindowBase* window = FindLoaded(windowType);
     if (!window) return;
-    CloseWindow(window, false);
-    _diContainer.GetEngine().Destroy(window->GetGameObject());
+    if (!IsTemplateCopy(*window)) {
+        CloseWindow(window, false);
+        _diContainer.GetEngine().Destroy(window->GetGameObject());
+    }
     std::erase_if(_loadedWindows, [window](const engine::WeakRef<WindowBase>& w) {
         return w.Raw() == window || !w;
     });

@@ -12,6 +12,9 @@ engine::Color StringEx::ToColor(std::string_view color) {
     if (text.size() == 6) text += "FF";
     if (text.empty())
         throw std::invalid_argument("'" + std::string(color) + "' is not a hexadecimal colour");
+    // Leading zeros would not overflow the number, but nine digits are no colour.
+    if (text.size() > 8)
+        throw std::out_of_range("'" + std::string(color) + "' is beyond a 32-bit colour");
     uint64_t n = 0;
     for (char c : text) {
         int digit = -1;

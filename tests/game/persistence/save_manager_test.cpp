@@ -246,4 +246,20 @@ TEST_F(SaveManagerTest, TheStoreItselfKeepsItsTablesApart) {
     EXPECT_TRUE(reread.HasKey("Big"));
 }
 
+TEST_F(SaveManagerTest, AClearBeforeTheFirstReadStaysClearedAndKeepsTheUnclearedEntries) {
+    {
+        XmlSave first(folder.Path());
+        first.SetValue("Old", "1");
+        first.SetValue("Kept", "2", false);
+    }
+    XmlSave save(folder.Path());
+    save.ClearHashTable();
+    save.SetValue("New", "3");
+    const std::string file = Slurp(File());
+    EXPECT_EQ(file.find("<Old>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<New>3</New>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<Kept>2</Kept>"), std::string::npos) << file;
+    EXPECT_FALSE(save.HasKey("Old"));
+}
+
 }  // namespace

@@ -118,8 +118,22 @@ TEST_F(PoolServiceTest, AddingToAnUnknownPoolStartsOneFromTheObject) {
     EXPECT_TRUE(Under(&second, Container("CratesContainer")));
     EXPECT_EQ(pools.GetPoolObject("Crates"), &second);
     EXPECT_EQ(pools.GetPoolObject("Crates"), &crate);
-    // A live object cannot be copied: the empty pool has nothing more to give.
+    // An object made in code has no template to copy: the empty pool has nothing more to give.
     EXPECT_EQ(pools.GetPoolObject("Crates"), nullptr);
+}
+
+TEST_F(PoolServiceTest, AnEmptiedPoolStartedFromATemplatesCopyMakesNewCopies) {
+    ASSERT_NE(car, nullptr);
+    GameObject& added = runner.GetEngine().Instantiate(*car);
+    pools.AddToPool(added, "Added cars", "AddedContainer");
+    EXPECT_EQ(pools.GetPoolObject("Added cars"), &added);
+    GameObject* copy = pools.GetPoolObject("Added cars");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &added);
+    EXPECT_EQ(copy->SourceTemplate(), car);
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_TRUE(Under(copy, Container("AddedContainer")));
+    EXPECT_EQ(injections.value, 1);  // made through the container, like every pooled copy
 }
 
 TEST_F(PoolServiceTest, UnknownNamesAreRefusedWithoutHarm) {

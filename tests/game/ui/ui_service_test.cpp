@@ -115,6 +115,30 @@ TEST_F(UIServiceTest, UnloadThenCreateMakesABrandNewWindowFromTheFirstTemplate) 
     EXPECT_TRUE(static_cast<UIService*>(ui)->LoadedWindows().empty());
 }
 
+TEST_F(UIServiceTest, LoadedTemplatesAreListedButNeverShownHiddenOrDestroyed) {
+    std::vector<WindowBase*> templates = ui->LoadWindows();
+    ASSERT_FALSE(templates.empty());
+    WindowBase* hudTemplate = nullptr;
+    for (WindowBase* w : templates)
+        if (w->GetWindowType() == WindowType::HUD) hudTemplate = w;
+    ASSERT_NE(hudTemplate, nullptr);
+    engine::WeakRef<WindowBase> weakTemplate(hudTemplate);
+
+    for (WindowBase* w : templates) ui->CloseWindow(w, true);
+    EXPECT_EQ(ui->OpenWindow(WindowType::HUD, false, true, true), nullptr);
+    EXPECT_EQ(ui->OpenWindow(WindowType::HUD, true, true, true), nullptr);  // registered
+    EXPECT_TRUE(g_log.empty());
+
+    // Unloading forgets the template without destroying it; then a real window can be made.
+    ui->UnloadWindow(WindowType::HUD);
+    runner.Step();
+    EXPECT_TRUE(weakTemplate);
+    WindowBase* hud = ui->OpenWindow(WindowType::HUD, true, true, true);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(hud, hudTemplate);
+    EXPECT_TRUE(hud->IsWindowOpened());
+}
+
 TEST_F(UIServiceTest, EventsReachListenersInOrderAndNestedRaisesRunFirst) {
     auto* service = static_cast<UIService*>(ui);
     ui->TriggerEvent(UIEventType::GameWinAction);  // nobody subscribed: nothing, no entry

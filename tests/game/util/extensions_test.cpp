@@ -180,12 +180,12 @@ TEST(StringEx, ColoursFromHexadecimalTexts) {
         {"00000080", {0, 0, 0, 128 / 255.0f}},
         {"#336699CC", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 0xCC / 255.0f}},
         {"F80", {0, 0, 15 / 255.0f, 128 / 255.0f}},
-        {"000000000FF", {0, 0, 0, 1}},  // leading zeros do not overflow
     };
     for (const Case& c : cases) EXPECT_EQ(StringEx::ToColor(c.text), c.color) << c.text;
     for (const char* bad : {"", "#", "GG0000", "#12 456", "-12345", "0x1234"})
         EXPECT_THROW(StringEx::ToColor(bad), std::invalid_argument) << bad;
-    EXPECT_THROW(StringEx::ToColor("123456789"), std::out_of_range);
+    for (const char* tooLong : {"123456789", "000000000FF", "#00FF8000FF"})
+        EXPECT_THROW(StringEx::ToColor(tooLong), std::out_of_range) << tooLong;
     EXPECT_EQ(Constants::ErrorColor, (engine::Color{0, 0, 0, 1}));
 }
 
