@@ -56,7 +56,7 @@ void Core::OnDestroy() {
 void Core::InitializeUI() {
     _uiService->OpenWindow(WindowType::TapToPlayWindow, true, false, true);
     _uiService->OpenWindow(WindowType::Pointer, true, false, true);
-    _uiService->OpenWindow(WindowType::HUD, true, false, false);
+    _hud = _uiService->OpenWindow(WindowType::HUD, true, false, false);
     _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { Complete(p); });
 }
 
@@ -67,6 +67,8 @@ void Core::Complete(Hashtable*) {
     // Written at once: a game killed or a page dropped while the donations are offered keeps
     // the level it has just won.
     _saveLoadService->SaveAllData();
+    // The end window takes the screen: the HUD's bar would show at the panel's corners.
+    if (_hud) _uiService->CloseWindow(_hud, false);
     _uiService->OpenWindow(WindowType::DonatWindow, true, true, true);
 }
 

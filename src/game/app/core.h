@@ -22,6 +22,7 @@ class DataService;
 class ISaveLoadService;
 class IUIService;
 class Tutorial;
+class WindowBase;
 
 // The level controller: wires the mechanics in a fixed order when the scene starts, completes
 // the level when the countdown ends, and saves progress when the scene is unloaded or the
@@ -58,6 +59,7 @@ private:
     DataService* _dataService = nullptr;
     engine::Container* _diContainer = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
+    WindowBase* _hud = nullptr;
     int _unloadedSubscription = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "game/gameplay/lines.h"
 #include "game/gameplay/plane_attack.h"
 #include "game/gameplay/swiper.h"
+#include "game/gameplay/title_screen.h"
 #include "game/gameplay/tutorial.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/gizmos_service.h"
@@ -45,6 +46,7 @@ void RegisterGameplayTypes(engine::Engine& engine) {
     types.Component<Lines>("Lines").Inject(&Lines::Construct);
     types.Component<Tutorial>("Tutorial");
     types.Component<FirstPlayHint>("FirstPlayHint").Inject(&FirstPlayHint::Construct);
+    types.Component<TitleScreen>("TitleScreen").Inject(&TitleScreen::Construct);
     types.Component<PlaneAttack>("PlaneAttack").Inject(&PlaneAttack::Construct);
     types.Component<Building>("Building");
     types.Component<Projectile>("Projectile");

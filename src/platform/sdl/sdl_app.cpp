@@ -31,6 +31,12 @@ constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
 constexpr double PacedFrameSeconds = 1.0 / 60.0;
 #endif
 
+// Whether the video driver in use shows a real display (not SDL's offscreen or dummy one).
+bool RealDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 // The window, its renderer and the game's frames. Frame() runs one frame and returns, so a
 // browser can call it once per animation frame; the desktop calls it until it says stop.
 class WindowedApp {
@@ -50,10 +56,29 @@ public:
         if (TTF_Init() != 0) return Fail("TTF_Init");
         _ttf = true;
         const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
-        _window =
-            SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Rect usable{};
+#ifdef __EMSCRIPTEN__
+        const bool fit = false;  // the page sizes the canvas
+#else
+        // Offscreen and dummy displays have no desk to fit: screenshots keep the size asked.
+        const bool fit = RealDriver() && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+                         usable.w > 0 && usable.h > 0;
+#endif
+        const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
+        const PixelRect place =
+            fit ? FitWindow(w, h, desk)
+                : PixelRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+        _window = SDL_CreateWindow(_options.title.c_str(), place.x, place.y, place.w, place.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) return Fail("SDL_CreateWindow");
+        // The window manager's frame is known once the window is up: fit again with it.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (fit && SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0) {
+            const PixelRect framed = FitWindow(w, h, desk, {left, top, left + right, top + bottom});
+            SDL_SetWindowSize(_window, framed.w, framed.h);
+            SDL_SetWindowPosition(_window, framed.x, framed.y);
+        }
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -82,8 +107,8 @@ public:
                 event.key.repeat == 0)
                 engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled());
             if (event.type == SDL_QUIT) continue;
-            const glm::ivec2 screen = ScreenPixels();
-            HandleInputEvent(_engine, event, screen.x, screen.y);
+            const glm::ivec2 output = ScreenPixels();
+            HandleInputEvent(_engine, event, output, PortraitArea(output.x, output.y));
         }
         if (!_running) return false;
 
@@ -202,9 +227,7 @@ bool DisplayAvailable() {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     const bool explicitDriver = chosen && *chosen;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real =
-        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    const bool real = RealDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return explicitDriver || real;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <glm/glm.hpp>
+
+#include "platform/sdl/window_shape.h"
+
 namespace engine {
 class Engine;
 }
@@ -17,5 +21,9 @@ void InstallSdlAudio(engine::Engine& engine);
 // Returns true when the event was input.
 bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screenWidth,
                       int screenHeight);
+// The same for a game screen that is `area` of a window of `output` pixels (a portrait game
+// in a landscape window): positions are counted from the area's bottom-left corner.
+bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, glm::ivec2 output,
+                      const PixelRect& area);
 
 }  // namespace platform::sdl

@@ -50,8 +50,9 @@ private:
 FingerIds g_fingers;
 
 // Mouse coordinates are in the window's units, which differ from the screen's pixels on a
-// high-density display; with no such window (tests) they are taken as pixels.
-glm::vec2 MouseToScreen(Uint32 windowId, int x, int y, int screenWidth, int screenHeight) {
+// high-density display; with no such window (tests) they are taken as pixels. The game's
+// screen is `area` of the window's `output` pixels.
+glm::vec2 MouseToScreen(Uint32 windowId, int x, int y, glm::ivec2 output, const PixelRect& area) {
     float sx = 1.0f;
     float sy = 1.0f;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
@@ -59,18 +60,21 @@ glm::vec2 MouseToScreen(Uint32 windowId, int x, int y, int screenWidth, int scre
         int h = 0;
         SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) {
-            sx = static_cast<float>(screenWidth) / static_cast<float>(w);
-            sy = static_cast<float>(screenHeight) / static_cast<float>(h);
+            sx = static_cast<float>(output.x) / static_cast<float>(w);
+            sy = static_cast<float>(output.y) / static_cast<float>(h);
         }
     }
     // SDL counts rows from the top; the engine counts them from the bottom.
-    return {static_cast<float>(x) * sx,
-            static_cast<float>(screenHeight - 1) - static_cast<float>(y) * sy};
+    return {
+        static_cast<float>(x) * sx - static_cast<float>(area.x),
+        static_cast<float>(area.h - 1) - (static_cast<float>(y) * sy - static_cast<float>(area.y))};
 }
 
 // Touch coordinates are fractions of the window, from its top-left corner.
-glm::vec2 TouchToScreen(float x, float y, int screenWidth, int screenHeight) {
-    return {x * static_cast<float>(screenWidth), (1.0f - y) * static_cast<float>(screenHeight)};
+glm::vec2 TouchToScreen(float x, float y, glm::ivec2 output, const PixelRect& area) {
+    return {x * static_cast<float>(output.x) - static_cast<float>(area.x),
+            static_cast<float>(area.h) -
+                (y * static_cast<float>(output.y) - static_cast<float>(area.y))};
 }
 
 KeyCode ToKeyCode(SDL_Keycode sym) {
@@ -103,6 +107,12 @@ KeyCode ToKeyCode(SDL_Keycode sym) {
 
 bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screenWidth,
                       int screenHeight) {
+    return HandleInputEvent(engine, event, {screenWidth, screenHeight},
+                            {0, 0, screenWidth, screenHeight});
+}
+
+bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, glm::ivec2 output,
+                      const PixelRect& area) {
     InputSystem* input = engine.GetSystem<InputSystem>();
     if (!input) return false;
     switch (event.type) {
@@ -111,8 +121,8 @@ bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screen
             // A touch arrives as a finger event too; the finger event is the one we keep.
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
             if (event.button.button != SDL_BUTTON_LEFT) return true;
-            const glm::vec2 p = MouseToScreen(event.button.windowID, event.button.x, event.button.y,
-                                              screenWidth, screenHeight);
+            const glm::vec2 p =
+                MouseToScreen(event.button.windowID, event.button.x, event.button.y, output, area);
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 input->QueuePointerDown(MousePointer, p);
             else
@@ -124,8 +134,8 @@ bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screen
             // Without the button this only moves the pointer position; the input system
             // drags only a pointer that is down.
             input->QueuePointerMove(
-                MousePointer, MouseToScreen(event.motion.windowID, event.motion.x, event.motion.y,
-                                            screenWidth, screenHeight));
+                MousePointer,
+                MouseToScreen(event.motion.windowID, event.motion.x, event.motion.y, output, area));
             return true;
         }
         case SDL_FINGERDOWN:
@@ -134,7 +144,7 @@ bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, int screen
             const SDL_TouchFingerEvent& f = event.tfinger;
             // SDL may turn mouse clicks into touches as well; the mouse events carry those.
             if (f.touchId == SDL_MOUSE_TOUCHID) return true;
-            const glm::vec2 p = TouchToScreen(f.x, f.y, screenWidth, screenHeight);
+            const glm::vec2 p = TouchToScreen(f.x, f.y, output, area);
             if (event.type == SDL_FINGERDOWN) {
                 if (const int id = g_fingers.Acquire(f.touchId, f.fingerId); id >= 0)
                     input->QueuePointerDown(id, p);

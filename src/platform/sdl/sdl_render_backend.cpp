@@ -42,16 +42,40 @@ SdlRenderBackend::~SdlRenderBackend() {
         for (auto& [key, font] : _fonts) TTF_CloseFont(font);
 }
 
-glm::ivec2 SdlRenderBackend::ScreenSize() const {
+glm::ivec2 SdlRenderBackend::OutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return {w, h};
 }
 
+PixelRect SdlRenderBackend::GameArea() const {
+    const glm::ivec2 output = OutputSize();
+    return PortraitArea(output.x, output.y);
+}
+
+glm::ivec2 SdlRenderBackend::ScreenSize() const {
+    const PixelRect area = GameArea();
+    return {area.w, area.h};
+}
+
 void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    // The bars beside a portrait game in a wider window are black; drawing keeps to the game.
+    const glm::ivec2 output = OutputSize();
+    const PixelRect area = PortraitArea(output.x, output.y);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    const bool bars = area.w != output.x || area.h != output.y;
+    if (bars) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+        SDL_RenderSetViewport(_renderer, &viewport);
+    }
     SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-    SDL_RenderClear(_renderer);
+    if (bars)
+        SDL_RenderFillRect(_renderer, nullptr);
+    else
+        SDL_RenderClear(_renderer);
     // Untextured triangles (plain-colour images, gizmos) blend by the draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -229,13 +253,18 @@ void SdlRenderBackend::DrawGeometry(engine::TextureId texture,
 }
 
 bool SdlRenderBackend::SavePng(const std::string& file) const {
-    const glm::ivec2 size = ScreenSize();
+    const glm::ivec2 size = OutputSize();
     if (size.x <= 0 || size.y <= 0) return false;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
+    // The whole window, bars included: reading keeps to the viewport otherwise.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer, &viewport);
+    SDL_RenderSetViewport(_renderer, nullptr);
     bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                    shot->pitch) == 0;
+    SDL_RenderSetViewport(_renderer, &viewport);
     ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
     SDL_FreeSurface(shot);
     return ok;

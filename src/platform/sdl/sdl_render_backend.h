@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/render_backend.h"
+#include "platform/sdl/window_shape.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -16,7 +17,8 @@ namespace platform::sdl {
 
 // Draws through an SDL_Renderer: sprites decoded on first use (vector pictures rasterised at
 // the size they are drawn, again when drawn much larger), text through SDL_ttf, everything
-// else as coloured triangles. The renderer must outlive the backend.
+// else as coloured triangles. The game's screen is the portrait part of the renderer's output
+// (PortraitArea); the rest is drawn as black bars. The renderer must outlive the backend.
 class SdlRenderBackend : public engine::IRenderBackend {
 public:
     explicit SdlRenderBackend(SDL_Renderer* renderer);
@@ -25,6 +27,9 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     glm::ivec2 ScreenSize() const override;
+    // The renderer's whole output, and the part of it that is the game's screen.
+    glm::ivec2 OutputSize() const;
+    PixelRect GameArea() const;
     void BeginFrame(const engine::Color& clear) override;
     void EndFrame() override {}
     engine::TextureId SpriteTexture(const engine::Sprite& sprite, float drawPixels) override;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
+#include "game/gameplay/bg.h"
+#include "game/gameplay/car_cursor.h"
 #include "game/gameplay/level_run.h"
+#include "game/gameplay/title_screen.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
@@ -86,6 +90,39 @@ TEST(LevelStartTest, BeforeTheTapNoCarIsOutTheHudIsHiddenAndTheStartWindowsAreUp
     EXPECT_TRUE(run.Get<CameraMover>().CanMove);
 }
 
+TEST(LevelStartTest, TheTitleLivesUntilPlayThenTheGroundStaysAndTheCrosshairShows) {
+    LevelRun run(Game());
+    const TitleScreen& title = run.Get<TitleScreen>();
+    const engine::Transform& ground = run.Get<BG>().GetTransform();
+    const engine::SpriteRenderer& crosshair =
+        *run.Get<CarCursor>().GetGameObject().GetComponent<engine::SpriteRenderer>();
+    const engine::Transform& play = Window<TapToPlayWindow>(run)->PlayButton()->GetTransform();
+    const glm::vec3 start = ground.Position();
+    float largest = 0.0f, smallest = 2.0f, farthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        run.Runner().StepSeconds(0.2f);
+        largest = std::max(largest, play.LocalScale().x);
+        smallest = std::min(smallest, play.LocalScale().x);
+        farthest = std::max(farthest, glm::length(ground.Position() - start));
+    }
+    // Over 12 s the ground has gone a short way, the button has swelled and shrunk, and the
+    // crosshair never showed around it.
+    EXPECT_GT(farthest, 0.5f);
+    EXPECT_LT(farthest, 3.0f);
+    EXPECT_NEAR(largest, TapToPlayWindow::PulseScale, 0.01f);
+    EXPECT_NEAR(smallest, 1.0f, 0.01f);
+    EXPECT_FALSE(crosshair.Enabled());
+    EXPECT_TRUE(title.IsShown());
+
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    EXPECT_TRUE(crosshair.Enabled());
+    EXPECT_FALSE(title.IsShown());
+    const glm::vec3 stopped = ground.Position();
+    run.Runner().StepSeconds(2.0f);
+    EXPECT_EQ(ground.Position(), stopped);
+    EXPECT_EQ(play.LocalScale(), glm::vec3(1.0f));
+}
+
 TEST(LevelStartTest, TheGameStartReachesCameraAndGroupBeforeTheSpawnerAndTheAttackAfter) {
     LevelRun run;        // the small level, whose cars note what had started when they came out
     ProbeLog().clear();  // the pool's copies, made at scene start
@@ -124,6 +161,7 @@ TEST(LevelEndTest, TheCountdownCompletesTheLevelAndWritesTheRaisedLevelAtOnce) {
     EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 1);  // written before any quit
     ASSERT_NE(Window<DonatWindow>(run), nullptr);
     EXPECT_TRUE(Window<DonatWindow>(run)->IsWindowOpened());
+    EXPECT_TRUE(Window<HUDWindow>(run)->IsWindowClosed());  // nothing of it under the window
     // The end of the countdown stops none of the mechanics.
     const glm::vec3 holder = run.Get<CameraMover>().CameraHolder().Position();
     const glm::vec3 group = run.Get<Cars>().CarsParent()->Position();

@@ -94,6 +94,21 @@ TEST_F(SdlInputTest, MouseIsPointerZeroWithRowsCountedFromTheBottom) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(SdlInputTest, InALandscapeWindowPositionsCountFromTheGamesOwnCorner) {
+    // A 1280x720 window shows the game as a 405x720 column from x = 437.
+    const glm::ivec2 window{1280, 720};
+    const platform::sdl::PixelRect area = platform::sdl::PortraitArea(window.x, window.y);
+    for (const SDL_Event& e :
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 437, 719), MouseMotion(437 + 404, 0),
+          MouseButton(SDL_MOUSEBUTTONUP, 437 + 404, 0), Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f),
+          Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)})
+        platform::sdl::HandleInputEvent(runner.GetEngine(), e, window, area);
+    runner.Step();
+    EXPECT_EQ(sink.log,
+              (std::vector<std::string>{"down 0 (0,0)", "drag 0 (404,719)", "up 0 (404,719)",
+                                        "down 1 (203,360)", "up 1 (203,360)"}));
+}
+
 TEST_F(SdlInputTest, EachTouchIsHandledOnceAndFingersGetSmallIds) {
     const SDL_FingerID first = 123456789012LL;
     const SDL_FingerID second = 42;

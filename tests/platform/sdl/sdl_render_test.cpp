@@ -159,8 +159,10 @@ protected:
         r.SetSprite(engine->Resources().Load<engine::Sprite>(path));
         r.SetColor(color);
     }
-    int Run(double at) {
+    int Run(double at, glm::ivec2 window = {540, 960}) {
         platform::sdl::WindowOptions options;
+        options.width = window.x;
+        options.height = window.y;
         options.screenshotFile = shot;
         options.screenshotAt = at;
         options.onOpened = [this] { screenAtOpen = {Screen::Width(), Screen::Height()}; };
@@ -212,6 +214,26 @@ TEST_F(SdlRenderTest, AFrameOfSpritesAndInterfaceIsSavedWithEveryPixelInPlace) {
     EXPECT_EQ(screenAtOpen, glm::ivec2(540, 960));  // the first scene loads with the real screen
     EXPECT_NEAR(engine->Time().time, 0.5, 1.0 / 60.0);
     CheckScene(Picture(shot));
+}
+
+TEST_F(SdlRenderTest, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
+    BuildScene();
+    ASSERT_EQ(Run(0.1, {1280, 720}), 0);
+    EXPECT_EQ(screenAtOpen, glm::ivec2(405, 720));  // the game sees a portrait screen
+    Picture p(shot);
+    ASSERT_TRUE(p.Loaded());
+    ASSERT_EQ(p.Width(), 1280);  // the picture is the whole window
+    ASSERT_EQ(p.Height(), 720);
+    const int left = 437;  // (1280 - 405) / 2
+    EXPECT_TRUE(Close(p.At(10, 360), {0, 0, 0}));
+    EXPECT_TRUE(Close(p.At(left - 1, 360), {0, 0, 0}));
+    EXPECT_TRUE(Close(p.At(left + 405, 360), {0, 0, 0}));
+    EXPECT_TRUE(Close(p.At(1270, 700), {0, 0, 0}));
+    EXPECT_TRUE(Close(p.At(left + 2, 360), Background));
+    EXPECT_TRUE(Close(p.At(left + 402, 360), Background));
+    // The green panel keeps its place from the game's bottom-left corner; nothing spills.
+    EXPECT_TRUE(Close(p.At(left + 75 * 405 / 540, 75 * 720 / 960), {0, 255, 0}, 4));
+    EXPECT_TRUE(Close(p.At(left - 20, 75 * 720 / 960), {0, 0, 0}));
 }
 
 TEST_F(SdlRenderTest, AWindowShrunkToOnePixelAndBackDrawsAsBefore) {

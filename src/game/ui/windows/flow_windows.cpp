@@ -1,5 +1,7 @@
 #include "game/ui/windows/flow_windows.h"
 
+#include "engine/core/game_object.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "game/ui/i_ui_service.h"
 #include "game/util/common_tools.h"
@@ -9,6 +11,21 @@ namespace game {
 void TapToPlayWindow::Initialize() {
     WindowBase::Initialize();
     _playButton->OnClick.Add([this] { Play(); });
+}
+
+void TapToPlayWindow::OnOpenedState() {
+    engine::Transform& button = _playButton->GetTransform();
+    engine::Tweens::KillAll(button);
+    button.SetLocalScale(glm::vec3(1.0f));
+    engine::Tweens::Scale(button, glm::vec3(PulseScale), PulseSeconds)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(engine::InfiniteLoops, engine::LoopType::Yoyo);
+}
+
+void TapToPlayWindow::OnClosedState() {
+    engine::Transform& button = _playButton->GetTransform();
+    engine::Tweens::KillAll(button);
+    button.SetLocalScale(glm::vec3(1.0f));
 }
 
 void TapToPlayWindow::Play() {

@@ -11,14 +11,23 @@ class Button;
 
 namespace game {
 
-// Shown at scene start; its play button starts the level.
+// Shown at scene start; its play button starts the level. While the window is open the
+// button pulses gently.
 class TapToPlayWindow : public WindowBase {
 public:
+    // The pulse: the button swells to this scale and back, each way in PulseSeconds.
+    static constexpr float PulseScale = 1.06f;
+    static constexpr float PulseSeconds = 0.8f;
+
     void ReadFields(engine::FieldReader& r) { r.Field("_playButton", _playButton); }
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::TapToPlayWindow; }
     void Play();
     engine::Button* PlayButton() const { return _playButton; }
+
+protected:
+    void OnOpenedState() override;
+    void OnClosedState() override;
 
 private:
     engine::Button* _playButton = nullptr;

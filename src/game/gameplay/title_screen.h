@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/field_reader.h"
+#include "engine/core/component.h"
+
+namespace engine {
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class IUIService;
+
+// The title behind the tap-to-play window: the ground drifts slowly around a small loop and
+// the crosshair is hidden (it would show around the PLAY button). On play the ground stays
+// where it is and the crosshair appears.
+class TitleScreen : public engine::Component {
+public:
+    void ReadFields(engine::FieldReader& r);
+    void Construct(IUIService& uiService) { _uiService = &uiService; }
+    void Start() override;
+    void Update() override;
+
+    bool IsShown() const { return _shown; }
+    // Where the loop puts the ground `seconds` after the title appeared, from its start.
+    glm::vec3 DriftAt(float seconds) const;
+
+private:
+    void OnGameStarted();
+
+    engine::Transform* _ground = nullptr;
+    engine::SpriteRenderer* _crosshair = nullptr;
+    float _driftRadius = 1.0f;   // world units
+    float _loopSeconds = 40.0f;  // one round of the loop
+    IUIService* _uiService = nullptr;
+    glm::vec3 _groundStart{0.0f};
+    float _elapsed = 0.0f;
+    bool _shown = false;
+};
+
+}  // namespace game
