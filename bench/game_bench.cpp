@@ -13,8 +13,8 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "engine/input/input.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resource_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/resource_error.h"
 #include "engine/modules.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_folder.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
 #include "engine/core/engine.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/modules.h"
 #include "fuzz_scratch.h"
 #include "game/game.h"

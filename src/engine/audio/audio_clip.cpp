@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/assets/resource_error.h"
+#include "engine/core/resource_error.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_reader.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 
 namespace engine {
 

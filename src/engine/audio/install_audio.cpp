@@ -2,13 +2,13 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
 #include "engine/modules.h"
 
 namespace engine {

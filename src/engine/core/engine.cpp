@@ -4,10 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
-#include "engine/di/container.h"
+#include "engine/core/container.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/core/scene_manager.h"
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
-#include "engine/di/installer.h"
+#include "engine/core/installer.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 
 namespace engine {
 

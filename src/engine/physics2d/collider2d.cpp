@@ -1,7 +1,7 @@
 #include "engine/physics2d/collider2d.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/physics2d/physics2d_world.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/modules.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/circle_collider2d.h"

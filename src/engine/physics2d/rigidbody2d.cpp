@@ -4,8 +4,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/physics2d/physics2d_world.h"
 
 namespace engine {

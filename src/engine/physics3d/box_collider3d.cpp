@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 namespace engine {
 

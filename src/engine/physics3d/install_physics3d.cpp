@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/modules.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/physics3d_world.h"

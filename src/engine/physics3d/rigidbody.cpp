@@ -1,7 +1,7 @@
 #include "engine/physics3d/rigidbody.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/physics3d/physics3d_world.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/modules.h"
 #include "engine/purchase/purchase_button.h"
 #include "engine/purchase/purchase_service.h"

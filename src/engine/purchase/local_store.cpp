@@ -1,6 +1,6 @@
 #include "engine/purchase/local_store.h"
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 #include "engine/purchase/store_catalog.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/purchase/purchase_button.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/purchase/purchase_service.h"
 #include "engine/purchase/shared_store_listener.h"
 #include "engine/ui/button.h"

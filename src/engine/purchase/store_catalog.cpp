@@ -1,6 +1,6 @@
 #include "engine/purchase/store_catalog.h"
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 #include "engine/purchase/store_listener.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 #include "engine/purchase/product.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_store.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_store.h"
 #include "engine/modules.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"

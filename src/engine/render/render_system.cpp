@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/resource_store.h"
 #include "engine/core/engine.h"
+#include "engine/core/resource_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gizmos.h"

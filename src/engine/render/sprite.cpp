@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "engine/assets/resource_error.h"
+#include "engine/core/resource_error.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"

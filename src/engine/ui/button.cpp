@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 

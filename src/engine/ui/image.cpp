@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"

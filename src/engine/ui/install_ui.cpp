@@ -1,5 +1,5 @@
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/modules.h"
 #include "engine/ui/button.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/render/font.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_system.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/transform.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 #include "game/util/hashtable.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/app/installers.h"
 
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "game/gameplay/gravity.h"
 #include "game/persistence/json_writer_reader.h"
 #include "game/persistence/save_load_service.h"

@@ -1,6 +1,6 @@
-#include "engine/assets/registry.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/registry.h"
 #include "game/app/core.h"
 #include "game/app/helper.h"
 #include "game/app/installers.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "game/gameplay/cars.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 #include "game/util/enum_tools.h"
 
 namespace engine {

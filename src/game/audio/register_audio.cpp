@@ -1,5 +1,5 @@
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "game/audio/audio_service.h"
 #include "game/audio/sound_cues.h"
 #include "game/game.h"

@@ -1,7 +1,7 @@
 #include "game/audio/sound_cues.h"
 
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_service.h"
 #include "game/ui/i_ui_service.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 #include "game/services/state_manager.h"
 #include "game/util/enum_tools.h"
 #include "game/util/hashtable.h"

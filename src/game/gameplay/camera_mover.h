@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 #include "game/services/gizmos_service.h"
 #include "game/settings/value_types.h"
 #include "game/util/hashtable.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/render/sprite_renderer.h"
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "game/services/state_manager.h"

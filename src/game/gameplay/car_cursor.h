@@ -6,9 +6,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/signal.h"
+#include "engine/core/template.h"
 #include "game/gameplay/cars_scheme_type.h"
 #include "game/util/hashtable.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/template.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 
 namespace game {
 

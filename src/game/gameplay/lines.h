@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/template.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/template.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"

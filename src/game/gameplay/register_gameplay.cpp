@@ -1,6 +1,6 @@
-#include "engine/assets/registry.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/registry.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"

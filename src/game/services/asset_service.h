@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
 #include "engine/core/engine.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "game/ui/ui_types.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/template.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/di/container.h"
+#include "engine/core/container.h"
 #include "game/services/pool_info.h"
 
 namespace game {

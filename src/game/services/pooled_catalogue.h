@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/template.h"
+#include "engine/core/template.h"
 
 namespace game {
 

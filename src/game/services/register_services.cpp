@@ -1,5 +1,5 @@
-#include "engine/assets/registry.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "game/game.h"
 #include "game/services/gizmos_service.h"
 

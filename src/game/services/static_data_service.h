@@ -3,7 +3,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 #include "game/services/asset_service.h"
 
 namespace game {

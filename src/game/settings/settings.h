@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/asset.h"
-#include "engine/assets/field_reader.h"
+#include "engine/core/asset.h"
+#include "engine/core/field_reader.h"
 #include "engine/render/sprite.h"
 #include "game/settings/value_types.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/ui/ui_service.h"
 
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "game/services/asset_path.h"
 #include "game/services/asset_service.h"
 #include "game/ui/window_base.h"

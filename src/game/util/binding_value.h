@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/signal.h"
 #include "game/util/number_text.h"
 

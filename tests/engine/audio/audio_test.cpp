@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/wav_builder.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_runner.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/core/test_components.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/core/test_components.h"
 
 using namespace engine;

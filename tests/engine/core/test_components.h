@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
-#include "engine/di/container.h"
-#include "engine/di/installer.h"
+#include "engine/core/installer.h"
+#include "engine/core/registry.h"
 #include "platform/headless/headless_runner.h"
 
 namespace coretest {

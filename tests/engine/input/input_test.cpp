@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "platform/headless/headless_runner.h"
 

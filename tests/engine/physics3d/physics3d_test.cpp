@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/physics3d_world.h"
 #include "engine/physics3d/rigidbody.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/purchase/configuration_builder.h"
 #include "engine/purchase/purchase_button.h"
 #include "engine/purchase/purchase_service.h"

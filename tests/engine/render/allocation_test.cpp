@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/particle_system.h"

@@ -2,9 +2,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/particle_system.h"

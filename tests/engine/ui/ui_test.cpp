@@ -4,9 +4,9 @@
 #include <glm/gtc/epsilon.hpp>
 #include <limits>
 
-#include "engine/assets/resource_error.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/render/font.h"
 #include "engine/render/recording_backend.h"

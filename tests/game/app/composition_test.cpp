@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/di/container.h"
+#include "engine/core/container.h"
 #include "engine/storage/data_folder.h"
 #include "game/app/core.h"
 #include "game/game.h"

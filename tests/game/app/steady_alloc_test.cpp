@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/resource_store.h"
 #include "engine/random/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"

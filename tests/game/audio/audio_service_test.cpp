@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "engine/assets/resource_store.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/resource_store.h"
 #include "game/audio/audio_service.h"
 #include "game/gameplay/components_run.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resource_store.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/resource_store.h"
 #include "game/audio/audio_service.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/game_scene.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/components_run.h"

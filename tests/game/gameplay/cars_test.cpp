@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/level_run.h"
 #include "game/settings/settings.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/registry.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/scratch_folder.h"

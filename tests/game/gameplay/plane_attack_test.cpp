@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/level_run.h"

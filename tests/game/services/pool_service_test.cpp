@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_store.h"
-#include "engine/di/container.h"
+#include "engine/core/container.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_store.h"
 #include "game/services/entity_pool_factory.h"
 #include "game/services/pool_service.h"
 #include "game/services/resources_pool_factory.h"

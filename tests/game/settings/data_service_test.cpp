@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_error.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_error.h"
 #include "game/game.h"
 #include "game/services/asset_path.h"
 #include "game/services/asset_service.h"

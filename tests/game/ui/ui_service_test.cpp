@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/registry.h"
-#include "engine/di/container.h"
-#include "engine/di/installer.h"
+#include "engine/core/container.h"
+#include "engine/core/installer.h"
+#include "engine/core/registry.h"
 #include "game/game.h"
 #include "game/services/asset_service.h"
 #include "game/settings/data_service.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_store.h"
-#include "engine/assets/template.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/template.h"
 #include "game/util/binding_value.h"
 #include "game/util/number_text.h"
 #include "platform/headless/headless_runner.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/assets/resource_store.h"
 #include "engine/core/engine.h"
+#include "engine/core/resource_store.h"
 #include "engine/modules.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"

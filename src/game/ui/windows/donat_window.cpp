@@ -3,8 +3,8 @@
 #include "engine/core/engine.h"
 #include "game/audio/audio_service.h"
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
 #include "engine/purchase/configuration_builder.h"
 #include "engine/purchase/purchase_button.h"
 #include "engine/purchase/purchase_service.h"

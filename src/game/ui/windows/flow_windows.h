@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 #include "engine/ui/button.h"
 #include "game/ui/window_base.h"

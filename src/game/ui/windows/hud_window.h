@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 #include "engine/tween/tweens.h"
 #include "game/ui/window_base.h"

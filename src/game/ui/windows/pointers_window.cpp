@@ -1,8 +1,8 @@
 #include "game/ui/windows/pointers_window.h"
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/template.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"

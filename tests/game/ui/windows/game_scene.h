@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/resource_store.h"
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/resource_store.h"
 #include "engine/input/input.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/scratch_folder.h"

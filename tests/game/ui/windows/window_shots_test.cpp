@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "engine/di/container.h"
 #include "engine/modules.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_folder.h"

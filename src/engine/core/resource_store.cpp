@@ -1,14 +1,14 @@
-#include "engine/assets/resource_store.h"
+#include "engine/core/resource_store.h"
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/assets/field_reader.h"
-#include "engine/assets/json_assets.h"
-#include "engine/assets/registry.h"
-#include "engine/assets/resource_error.h"
+#include "engine/core/field_reader.h"
+#include "engine/core/json_assets.h"
+#include "engine/core/registry.h"
+#include "engine/core/resource_error.h"
 
 namespace engine {
 

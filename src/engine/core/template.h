@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/assets/registry.h"
+#include "engine/core/registry.h"
 
 namespace engine {
 

@@ -8,14 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/asset.h"
-#include "engine/assets/field_reader.h"
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/container.h"
+#include "engine/core/field_reader.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
-
-class Container;
 
 // How a component type is built from a resource file and injected by a container.
 struct ComponentType {
@@ -96,12 +95,6 @@ ComponentTypeBuilder<T> Registry::Component(std::string name) {
         };
     return ComponentTypeBuilder<T>(AddComponentType(std::move(info)));
 }
-
-}  // namespace engine
-
-#include "engine/di/container.h"
-
-namespace engine {
 
 template <class T>
 template <class C, class... Args>

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

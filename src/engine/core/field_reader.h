@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/assets/asset.h"
+#include "engine/core/asset.h"
 #include "engine/core/color.h"
 #include "engine/core/object.h"
 

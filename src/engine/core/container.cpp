@@ -1,8 +1,8 @@
-#include "engine/di/container.h"
+#include "engine/core/container.h"
 
-#include "engine/assets/registry.h"
-#include "engine/assets/template.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/core/template.h"
 
 namespace engine {
 

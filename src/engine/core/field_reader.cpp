@@ -1,10 +1,10 @@
-#include "engine/assets/field_reader.h"
+#include "engine/core/field_reader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/resource_error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resource_error.h"
 
 namespace engine {
 
