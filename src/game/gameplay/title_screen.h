@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/field_reader.h"
 #include "engine/core/component.h"
+#include "engine/core/field_reader.h"
 
 namespace engine {
 class SpriteRenderer;
