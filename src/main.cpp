@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
             return status;
         };
         const std::string firstScene = o.demo.empty() ? "Game" : o.demo;
+        if (o.demo.empty()) game::CheckGameResources(engine);
         if (!windowed) {
             engine.Scenes().LoadSceneNow(firstScene);
             return finish(RunHeadless(engine, o));

@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/render_system.h"
+#include "game/services/asset_service.h"
 
 namespace game {
 
@@ -12,6 +14,12 @@ void InstallGame(engine::Engine& engine) {
     RegisterGameplayTypes(engine);
     RegisterAudioTypes(engine);
     engine.Scenes().SetBuildList({"Game", "Demo"});
+}
+
+void CheckGameResources(engine::Engine& engine) {
+    AssetService().CheckWindows({WindowType::TapToPlayWindow, WindowType::Pointer, WindowType::HUD,
+                                 WindowType::Pause, WindowType::DonatWindow});
+    if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->RequireDefaultFont();
 }
 
 }  // namespace game

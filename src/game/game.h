@@ -10,6 +10,11 @@ namespace game {
 // modules are installed.
 void InstallGame(engine::Engine& engine);
 
+// Checks what the game scene needs and no scene object names, before it starts: a window
+// template for each window the level opens, and the font of its labels. Throws
+// engine::ResourceError naming the file (or the folder and what it lacks).
+void CheckGameResources(engine::Engine& engine);
+
 // One per folder of the game, each defined in that folder.
 void RegisterAppTypes(engine::Engine& engine);
 void RegisterSettingsTypes(engine::Engine& engine);

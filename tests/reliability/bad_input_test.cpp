@@ -27,6 +27,19 @@ protected:
     storagetest::ScratchFolder scratch;
 };
 
+// A JSON value nested `depth` arrays deep: a few hundred kilobytes of brackets.
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
+}
+
+// Flips one byte in the middle of a file.
+void Damage(const fs::path& file) {
+    std::string bytes = ReadAll(file);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
+    storagetest::Spit(file, bytes);
+}
+
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = storagetest::Slurp(file);
     const size_t at = text.find(from);
@@ -66,6 +79,51 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         {"the scene is missing",
          [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
          {"Scenes/Game"}},
+        {"a scene nested 100,000 deep",
+         [](const fs::path& r) {
+             storagetest::Spit(r / "Scenes/Game.json",
+                               R"({"type":"Scene","objects":)" + Nested(100000) + "}");
+         },
+         {"Game.json", "nested deeper than"}},
+        {"a template nested 1,000,000 deep",
+         [](const fs::path& r) {
+             storagetest::Spit(r / "Templates/Car.json",
+                               R"({"type":"Template","root":{"name":)" + Nested(1000000) + "}}");
+         },
+         {"Car.json", "nested deeper than"}},
+        {"a settings record with a deep unknown member",
+         [](const fs::path& r) {
+             Replace(r / "Settings/GlobalSettings/WorldSettings.json", "{",
+                     R"({"extra":)" + Nested(100000) + ",");
+         },
+         {"WorldSettings.json", "nested deeper than"}},
+        {"a car sprite a billion pixels high",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/Cars/jeep_body.svg", R"(width="60" height="110")",
+                     R"(width="1" height="1e9")");
+         },
+         {"jeep_body.svg", "pixels a side"}},
+        {"a sprite wider than a sprite may be",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/World/ground_tile.svg", R"(width="512" height="512")",
+                     R"(width="9000" height="2")");
+         },
+         {"ground_tile.svg", "pixels a side"}},
+        {"a sprite of too many pixels in all",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/UI/window_panel.svg", R"(width="900" height="1100")",
+                     R"(width="5000" height="5000")");
+         },
+         {"window_panel.svg", "in all"}},
+        {"a damaged default font",
+         [](const fs::path& r) { Damage(r / "Fonts/DejaVuSans.ttf"); },
+         {"DejaVuSans.ttf", "not a usable font"}},
+        {"a truncated label font",
+         [](const fs::path& r) { fs::resize_file(r / "Fonts/DejaVuSans-Bold.ttf", 5000); },
+         {"DejaVuSans-Bold.ttf", "not a usable font"}},
+        {"a font that is no font",
+         [](const fs::path& r) { storagetest::Spit(r / "Fonts/DejaVuSans.ttf", "Hello, font"); },
+         {"DejaVuSans.ttf", "not a usable font"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +154,11 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         {{"--bogus"}, 2, "unknown option '--bogus'"},
         {{"--seed"}, 2, "--seed"},
         {{"--window", "0x0", "--headless", "--max-seconds", "1"}, 2, "--window"},
+        // No display shows more than 7680x4320: a larger frame costs gigabytes.
+        {{"--window", "16384x16384", "--headless", "--max-seconds", "1"}, 2, "--window"},
+        {{"--window", "7681x100", "--headless", "--max-seconds", "1"}, 2, "--window"},
+        {{"--window", "7680x7680", "--headless", "--max-seconds", "1"}, 2, "--window"},
+        {{"--window", "4320x7680", "--headless", "--max-seconds", "0.1"}, 0, ""},
         {{"--headless"}, 2, "needs an end"},
     };
     for (const Case& c : cases) {
@@ -129,6 +192,18 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         {"null", "PlayerData", "null", R"({"_level":0,)"},
         {"a member of the wrong kind", "PlayerData", R"({"_level":"3","_columnIndex":2})",
          R"({"_level":0,)"},
+        // A level that would wrap round when the next one is won, or give negative times.
+        {"the largest level", "PlayerData", R"({"_level":2147483647,"_columnIndex":0})",
+         R"({"_level":0,)"},
+        {"a negative level", "PlayerData", R"({"_level":-5,"_columnIndex":0})", R"({"_level":0,)"},
+        {"a formation index beyond a million", "PlayerData",
+         R"({"_level":3,"_columnIndex":1000001})", R"({"_level":0,)"},
+        {"a level nested 100,000 deep", "PlayerData",
+         R"({"_level":)" + Nested(100000) + R"(,"_columnIndex":1})", R"({"_level":0,)"},
+        {"an unknown member nested 100,000 deep", "PlayerData",
+         R"({"_level":3,"_columnIndex":1,"x":)" + Nested(100000) + "}", R"({"_level":0,)"},
+        {"a configuration nested 100,000 deep", "GameConfig",
+         R"({"MusicOn":)" + Nested(100000) + "}", R"({"MusicOn":1,)"},
         {"binary configuration", "GameConfig", binary, R"({"MusicOn":1,)"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},

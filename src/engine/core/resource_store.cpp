@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/field_reader.h"
 #include "engine/core/json_assets.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource_error.h"
 
@@ -121,8 +123,8 @@ std::unique_ptr<Asset> ResourceStore::LoadJson(const fs::path& file) {
     if (!in) throw ResourceError(name + ": cannot be opened");
     json doc;
     try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond every range
+        doc = ParseJson<json>(std::string(std::istreambuf_iterator<char>(in), {}));
+    } catch (const JsonError& e) {
         throw ResourceError(name + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())

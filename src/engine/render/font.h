@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/asset.h"
 
@@ -10,6 +11,11 @@ namespace engine {
 class Font : public Asset {
 public:
     explicit Font(std::filesystem::path file) : _file(std::move(file)) {}
+
+    // Checks the file's table directory and the checksum of every table, so that a damaged
+    // font stops the program as it loads rather than drawing no text later; throws
+    // ResourceError naming the file.
+    static std::unique_ptr<Font> FromFile(const std::filesystem::path& file);
     const std::filesystem::path& SourceFile() const { return _file; }
 
 private:

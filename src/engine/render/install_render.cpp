@@ -19,7 +19,7 @@ void InstallRender(Engine& engine) {
     store.AddLoader(".svg", sprite);
     store.AddLoader(".png", sprite);
     store.AddLoader(".ttf", [](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
-        return std::make_unique<Font>(file);
+        return Font::FromFile(file);
     });
 
     Registry& types = engine.Types();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/resource_error.h"
 #include "engine/core/resource_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
@@ -75,6 +76,12 @@ const Font* RenderSystem::DefaultFont() {
         _defaultFont = _engine.Resources().Load<Font>(DefaultFontPath);
     }
     return _defaultFont;
+}
+
+const Font& RenderSystem::RequireDefaultFont() {
+    if (const Font* font = DefaultFont()) return *font;
+    throw ResourceError((_engine.Resources().Root() / DefaultFontPath).string() +
+                        ".ttf: the default font of labels is missing");
 }
 
 void RenderSystem::CollectGizmos() {

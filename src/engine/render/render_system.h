@@ -49,6 +49,9 @@ public:
 
     // The bundled font, for labels that name none (nullptr when it is missing).
     const Font* DefaultFont();
+    // The default font, which a scene with labels needs: throws ResourceError naming its file
+    // when it is missing (a damaged one throws as it loads).
+    const Font& RequireDefaultFont();
 
     // Runs every live component's OnDrawGizmos when the debug view is on.
     void CollectGizmos();

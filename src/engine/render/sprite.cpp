@@ -86,9 +86,16 @@ glm::vec2 PngSize(const std::string& bytes, const std::filesystem::path& file) {
 std::unique_ptr<Sprite> Sprite::FromFile(const std::filesystem::path& file) {
     const std::string bytes = ReadAll(file);
     if (bytes.empty()) throw ResourceError(file.string() + ": empty or unreadable sprite file");
-    if (file.extension() == ".png")
-        return std::make_unique<Sprite>(file, Format::Png, PngSize(bytes, file));
-    return std::make_unique<Sprite>(file, Format::Svg, SvgSize(bytes, file));
+    const bool png = file.extension() == ".png";
+    const glm::vec2 size = png ? PngSize(bytes, file) : SvgSize(bytes, file);
+    if (!(size.x <= MaxSide && size.y <= MaxSide && size.x * size.y <= MaxPixels)) {
+        std::ostringstream said;
+        said << file.string() << ": the picture is " << size.x << " x " << size.y
+             << " pixels; a sprite is at most " << static_cast<long>(MaxSide)
+             << " pixels a side and " << static_cast<long>(MaxPixels) << " in all";
+        throw ResourceError(said.str());
+    }
+    return std::make_unique<Sprite>(file, png ? Format::Png : Format::Svg, size);
 }
 
 }  // namespace engine

@@ -14,13 +14,17 @@ class Sprite : public Asset {
 public:
     // Sprites are authored at this many pixels per world unit.
     static constexpr float PixelsPerUnit = 100.0f;
+    // The largest picture a sprite may be, as authored: on a side, and in all. The game's own
+    // are at most 1100 pixels a side; a picture far beyond would exhaust memory when drawn.
+    static constexpr float MaxSide = 8192.0f;
+    static constexpr float MaxPixels = 4096.0f * 4096.0f;
     enum class Format { Svg, Png };
 
     Sprite(std::filesystem::path file, Format format, glm::vec2 pixelSize)
         : _file(std::move(file)), _format(format), _pixelSize(pixelSize) {}
 
     // Reads the size of an .svg (width/height, else viewBox) or .png (its header); throws
-    // ResourceError naming the file when the size cannot be found.
+    // ResourceError naming the file when the size cannot be found or is beyond the limits.
     static std::unique_ptr<Sprite> FromFile(const std::filesystem::path& file);
 
     const std::filesystem::path& SourceFile() const { return _file; }

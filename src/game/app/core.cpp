@@ -1,5 +1,7 @@
 #include "game/app/core.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "game/gameplay/attack.h"
 #include "game/gameplay/bg.h"
@@ -35,6 +37,7 @@ void Core::Construct(AssetService&, DataService& dataService, IUIService& uiServ
 }
 
 void Core::Awake() {
+    _dataService->CheckRecords();
     _bg->Construct(*_dataService);
     _bg->Initialize();
     _carCursor->Initialize(0.3f);
@@ -63,7 +66,8 @@ void Core::InitializeUI() {
 void Core::Complete(Hashtable*) {
     CanFail = false;
     PlayerData& player = _saveLoadService->PlayerData();
-    player.SetLevel(player.Level() + 1);
+    // Held at the largest level a save file may hold, so what is saved can always be read back.
+    player.SetLevel(std::min(player.Level() + 1, PlayerData::MaxSavedValue));
     // Written at once: a game killed or a page dropped while the donations are offered keeps
     // the level it has just won.
     _saveLoadService->SaveAllData();

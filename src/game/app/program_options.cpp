@@ -7,6 +7,11 @@
 namespace game {
 
 namespace {
+// The largest window (and screenshot) is what the largest display shows, an 8K one of
+// 7680x4320 pixels, either way up: a bigger frame costs gigabytes and draws for seconds.
+constexpr long long MaxWindowSide = 7680;
+constexpr long long MaxWindowPixels = 7680LL * 4320LL;
+
 bool ToInt(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -90,8 +95,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const auto x = v.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384)
-                return r.error = "--window needs WIDTHxHEIGHT in pixels, not '" + v + "'", r;
+                w < 1 || h < 1 || w > MaxWindowSide || h > MaxWindowSide || w * h > MaxWindowPixels)
+                return r.error =
+                           "--window needs WIDTHxHEIGHT in pixels, at most what an 8K display "
+                           "shows (7680x4320, either way up), not '" +
+                           v + "'",
+                       r;
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--demo") {

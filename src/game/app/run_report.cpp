@@ -12,6 +12,7 @@
 #include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/util/saturating.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void RunReport::OnSceneLoaded() {
     if (Cars* cars = _engine.FindObjectOfType<Cars>())
         cars->CarDestroyed.Add([this](int32_t points) {
             ++_carsDestroyed;
-            _destroyedPoints += points;
+            _destroyedPoints = SaturatingAdd(_destroyedPoints, points);
         });
 }
 

@@ -1,6 +1,7 @@
 #include "game/gameplay/bg.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/settings/data_service.h"
 #include "game/util/common_tools.h"
@@ -22,9 +23,14 @@ void BG::Initialize() {
 
 void BG::InitializeTiles() {
     engine::Engine& engine = GetGameObject().GetEngine();
-    auto* tile =
-        engine.Prototype(*_tileSpriteRendererTemplate).GetComponent<engine::SpriteRenderer>();
-    const float w = tile->SpriteBounds().size.x;
+    const engine::Template& source = engine::RequireTemplate<BG>(
+        engine, _tileSpriteRendererTemplate, "_tileSpriteRendererTemplate");
+    const auto& tile = engine::RequireRootComponent<engine::SpriteRenderer>(engine, source);
+    if (!tile.GetSprite())
+        throw engine::ResourceError(source.File() +
+                                    ": the root's SpriteRenderer names no sprite (field "
+                                    "'root.components[].sprite'), and the ground tiles need one");
+    const float w = tile.SpriteBounds().size.x;
     _tileScale = 2.0f * _screenWidth;
     _tileSpriteScale = _tileScale / w;
     _tilesStartPoint = {0.0f, 0.0f};

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/tween/tweens.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars_mover.h"
@@ -15,6 +16,7 @@
 #include "game/ui/i_ui_service.h"
 #include "game/util/enum_tools.h"
 #include "game/util/extensions.h"
+#include "game/util/saturating.h"
 
 namespace game {
 
@@ -99,11 +101,13 @@ void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) 
 }
 
 void Cars::FillPool() {
+    engine::Engine& engine = GetGameObject().GetEngine();
+    const engine::Template& source =
+        engine::RequireTemplate<Cars>(engine, _carTemplate, "_carTemplate");
+    const Car& prototype = engine::RequireRootComponent<Car>(engine, source);
+    _pooledExplosion = prototype.ExplosionTemplate();
     _poolService->FillPool(PoolInfo::Create(_templateName, PoolSize, _carTemplate, ContainerName));
     if (_carsParent) _carsParent->ReserveChildren(PoolSize);
-    if (!_carTemplate) return;
-    const Car* prototype = GetGameObject().GetEngine().Prototype(*_carTemplate).GetComponent<Car>();
-    _pooledExplosion = prototype ? prototype->ExplosionTemplate() : nullptr;
     if (_pooledExplosion)
         _poolService->FillPool(PoolInfo::Create(Explosion::PoolName, ExplosionPoolSize,
                                                 _pooledExplosion, ExplosionContainerName));
@@ -200,7 +204,7 @@ void Cars::RemoveCar(Car* car) {
         engine::Tweens::Delay(
             0.5f, [this] { CreateNewColumn(true); }, true, this);
     const int32_t points = car->carSettings ? car->carSettings->PointsAmount() : 0;
-    DownedPlanesAmount += points;
+    DownedPlanesAmount = SaturatingAdd(DownedPlanesAmount, points);
     _removedTable.Set("DownedPlanesAmount", DownedPlanesAmount);
     _uiService->TriggerEvent(UIEventType::CarRemovedAction, &_removedTable);
     CarDestroyed.Invoke(points);

@@ -1,6 +1,7 @@
 #include "game/gameplay/demo_director.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/core/time.h"
 #include "game/gameplay/plane_attack.h"
 #include "game/services/random_service.h"
@@ -22,6 +23,9 @@ void DemoDirector::Construct(DataService& dataService, RandomService& randomServ
 }
 
 void DemoDirector::Start() {
+    _dataService->CheckRecords();
+    if (_projectileTemplate)
+        engine::RequireRootComponent<Projectile>(GetGameObject().GetEngine(), *_projectileTemplate);
     if (_planeAttack) _planeAttack->Initialize(_background);
     _sinceBombing = _bombingPeriod;  // the first building goes up at once
 }

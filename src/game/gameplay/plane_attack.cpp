@@ -1,6 +1,7 @@
 #include "game/gameplay/plane_attack.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/required.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -51,6 +52,15 @@ void Building::Brake() {
 void PlaneAttack::ReadFields(engine::FieldReader& r) {
     r.Field("_buildingTemplate", _buildingTemplate);
     r.Field("_bombTemplate", _bombTemplate);
+}
+
+void PlaneAttack::Initialize(engine::Transform* bg) {
+    _bg = bg;
+    engine::Engine& engine = GetGameObject().GetEngine();
+    if (_buildingTemplate) {
+        engine::RequireRootComponent<Building>(engine, *_buildingTemplate);
+        engine::RequireRootComponent<engine::SpriteRenderer>(engine, *_buildingTemplate);
+    }
 }
 
 void PlaneAttack::CreateBuilding(const glm::vec2& at) {

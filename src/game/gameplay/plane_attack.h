@@ -59,7 +59,8 @@ class PlaneAttack : public engine::Component {
 public:
     void ReadFields(engine::FieldReader& r);
     void Construct(RandomService& randomService) { _randomService = &randomService; }
-    void Initialize(engine::Transform* bg) { _bg = bg; }
+    // Throws engine::ResourceError when the building template lacks what a building needs.
+    void Initialize(engine::Transform* bg);
     void CreateBuilding(const glm::vec2& at);
     // Drops a bomb at `at`; when it lands, the latest building breaks, wherever it stands.
     void Attack(const glm::vec2& at);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_parse.h"
 #include "game/persistence/save_file_error.h"
 #include "game/util/number_text.h"
 
@@ -178,8 +179,8 @@ bool Deserialize(std::string_view text, IRecord& record, const std::string& sour
     if (text.empty()) return false;
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {  // a syntax error, or a number beyond every range
+        root = engine::ParseJson<Json>(text);
+    } catch (const engine::JsonError& e) {
         throw SaveFileError(source + ": not valid JSON (" + e.what() + ")");
     }
     if (!root.is_object()) throw SaveFileError(source + ": does not hold a JSON object");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/persistence/record_fields.h"
+#include "game/persistence/save_file_error.h"
 
 namespace game {
 
@@ -16,13 +17,16 @@ public:
     virtual bool IsExist(const std::string& path) const = 0;
 
     // The record of type T stored at `path`; nothing when the file is empty. Throws
-    // SaveFileError when the file holds something else and engine::StorageError when it
-    // cannot be read.
+    // SaveFileError when the file holds something else (or values its record refuses) and
+    // engine::StorageError when it cannot be read.
     template <SerializableRecord T>
     std::optional<T> Read(const std::string& path) {
         T record{};
         RecordRef<T> ref(record);
         if (!ReadRecord(path, ref)) return std::nullopt;
+        if constexpr (requires { record.Problem(); })
+            if (const std::string problem = record.Problem(); !problem.empty())
+                throw SaveFileError(path + ": " + problem);
         return record;
     }
     // Replaces the whole file at `path` with `data`. Throws engine::StorageError on failure.

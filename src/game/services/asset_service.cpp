@@ -32,8 +32,10 @@ std::string AssetService::IndexedPath(std::string_view path, std::string_view se
 
 #include <cstdio>
 
+#include "engine/core/resource_error.h"
 #include "game/services/asset_path.h"
 #include "game/ui/window_base.h"
+#include "game/util/enum_tools.h"
 
 namespace game {
 
@@ -46,6 +48,28 @@ WindowBase* AssetService::LoadWindow(WindowType windowType) const {
     std::fprintf(stderr, "skylock: no window template under %s reports window type %d\n",
                  AssetPath::WindowsPath, static_cast<int>(windowType));
     return nullptr;
+}
+
+void AssetService::CheckWindows(std::initializer_list<WindowType> types) const {
+    engine::Engine& engine = engine::Engine::Current();
+    const std::vector<const engine::Template*> templates = GetObjectsByType(AssetPath::WindowsPath);
+    for (const engine::Template* t : templates)
+        if (!engine.Prototype(*t).GetComponent<WindowBase>())
+            throw engine::ResourceError(t->File() +
+                                        ": field 'root.components' holds no window component "
+                                        "(every template under " +
+                                        AssetPath::WindowsPath + " is a window)");
+    for (WindowType type : types) {
+        bool found = false;
+        for (const engine::Template* t : templates)
+            found =
+                found || engine.Prototype(*t).GetComponent<WindowBase>()->GetWindowType() == type;
+        if (!found)
+            throw engine::ResourceError((Store().Root() / AssetPath::WindowsPath).string() +
+                                        ": no window template reports the window type " +
+                                        std::string(EnumTools::GetName(type)) +
+                                        ", which the game opens");
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     // The window component of the first template under "UI/Windows" reporting `windowType`,
     // or null (reported on stderr) when none does.
     WindowBase* LoadWindow(WindowType windowType) const;
+
+    // A scene that opens the windows of `types` needs a template for each, and every template
+    // under "UI/Windows" must be a window: throws engine::ResourceError naming the file (or the
+    // folder and the missing type) otherwise.
+    void CheckWindows(std::initializer_list<WindowType> types) const;
 
     static std::string IndexedPath(std::string_view path, std::string_view separator,
                                    std::string_view body, int index);

@@ -12,6 +12,10 @@ class DataService {
 public:
     explicit DataService(AssetService& assetService);
 
+    // A scene that plays needs all three records: throws engine::ResourceError naming the
+    // settings folder and the record that it lacks.
+    void CheckRecords() const;
+
     const game::WorldSettings* WorldSettings() const { return _worldSettings; }
     const game::UISettings* UISettings() const { return _uiSettings; }
     const game::PlanesSettings* PlanesSettings() const { return _planesSettings; }

@@ -18,8 +18,8 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// The raster width for a picture drawn `pixels` wide: the next power of two, so that a
-// picture that grows is rasterised again only a few times.
+// The raster's longer side for a picture drawn `pixels` long: the next power of two (at most
+// MaxRaster), so that a picture that grows is rasterised again only a few times.
 int RasterBucket(float pixels) {
     int w = 32;
     while (w < pixels && w < SdlRenderBackend::MaxRaster) w *= 2;
@@ -110,18 +110,20 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     if (state.failed) return Unusable;
     const bool vector = sprite.GetFormat() == engine::Sprite::Format::Svg;
     const glm::vec2 authored = sprite.PixelSize();
-    // The raster's width follows the longer side drawn on screen.
-    const float widthPixels = drawPixels * authored.x / std::max(authored.x, authored.y);
-    const int wanted = RasterBucket(widthPixels);
-    if (state.texture && (!vector || wanted <= state.rasterWidth)) return state.texture;
+    // The raster's longer side follows the longer side drawn on screen and the other keeps the
+    // picture's proportions, so that however thin a picture is neither side exceeds MaxRaster.
+    const int wanted = RasterBucket(drawPixels);
+    if (state.texture && (!vector || wanted <= state.rasterSide)) return state.texture;
 
     SDL_Surface* surface = nullptr;
     const std::string file = sprite.SourceFile().string();
     if (vector) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            const int h =
-                std::max(1, static_cast<int>(std::lround(wanted * authored.y / authored.x)));
-            surface = IMG_LoadSizedSVG_RW(rw, wanted, h);
+            const float longer = std::max(authored.x, authored.y);
+            const auto side = [&](float authoredSide) {
+                return std::max(1, static_cast<int>(std::lround(wanted * authoredSide / longer)));
+            };
+            surface = IMG_LoadSizedSVG_RW(rw, side(authored.x), side(authored.y));
             SDL_RWclose(rw);
         }
     } else {
@@ -137,7 +139,7 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     }
     if (state.texture) ReleaseTexture(state.texture);
     state.texture = Store(texture);
-    state.rasterWidth = wanted;
+    state.rasterSide = wanted;
     return state.texture;
 }
 

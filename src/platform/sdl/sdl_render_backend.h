@@ -48,7 +48,7 @@ public:
 private:
     struct SpriteTextureState {
         engine::TextureId texture = 0;
-        int rasterWidth = 0;
+        int rasterSide = 0;  // the longer side of the raster
         bool failed = false;
     };
     engine::TextureId Store(SDL_Texture* texture);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/required.h"
 #include "engine/core/template.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -41,6 +42,9 @@ void PointersWindow::Initialize() {
     WindowBase::Initialize();
     _camera.Reset(engine::Camera::Main());
     engine::Engine& engine = GetGameObject().GetEngine();
+    // An arrow is placed on the screen's edge by its rect.
+    if (_pointerTemplate)
+        engine::RequireRootComponent<engine::RectTransform>(engine, *_pointerTemplate);
     // The window is made while the level controller wakes, possibly before the spawner's own
     // creation hooks have run: look among all the scene's objects when no live one is found.
     Cars* cars = engine.FindObjectOfType<Cars>();
