@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,6 +148,37 @@ TEST_F(Physics2DTest, ColliderUnderAMovedRotatedScaledParentIsHitWhereItIsDrawn)
     EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "Car");
     group.GetTransform().SetLocalScale({1, 1, 1});
     EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "");
+}
+
+TEST_F(Physics2DTest, CollidersMovedEveryStepWithoutABodyHoldNoGrowingMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#else
+    std::vector<GameObject*> cars;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = nullptr;
+        Make<BoxCollider2D>("Car", {i, 0}, &go).SetSize({0.5f, 0.9f});
+        cars.push_back(go);
+    }
+    auto play = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (GameObject* car : cars)
+                car->GetTransform().SetPosition(car->GetTransform().Position() +
+                                                glm::vec3(0, 0.01f, 0));
+            runner.Step();
+            HitName({0, 0}, {0, -1}, 0.1f);  // the crosshair's query each frame
+        }
+    };
+    // Heap in use, large blocks (which the allocator maps apart) included.
+    auto inUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    play(100);
+    const size_t before = inUse();
+    play(2000);  // 200,000 moves
+    EXPECT_LT(inUse(), before + 64 * 1024);
+#endif
 }
 
 TEST_F(Physics2DTest, MovingBodyTellsBothObjectsOnceWhenItMeetsAndLeavesATransformFollower) {
