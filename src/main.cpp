@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         engine::InstallEngineModules(engine);
         if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
         game::InstallGame(engine);
-        auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+        auto& report =
+            engine.AddSystem(std::make_unique<game::RunReport>(engine, !o.reportFile.empty()));
         if (o.autoplay)
             engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
         auto wallSeconds = [wallStart] {

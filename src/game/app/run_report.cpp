@@ -36,7 +36,8 @@ void RunReport::OnGameStarted() {
     if (engine::Container* c = _engine.SceneContainer(); c && c->IsBound<ISaveLoadService>())
         record.level = c->Resolve<ISaveLoadService>().PlayerData().Level();
     if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.levelTime = hud->LevelTime();
-    _levels.push_back(record);
+    if (!_keepLevels) _levels.clear();
+    _levels.push_back(std::move(record));
     _levelOpen = true;
 }
 

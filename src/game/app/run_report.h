@@ -26,7 +26,10 @@ struct LevelRecord {
 // and time. Levels are counted from the tap on play to the scene's unload.
 class RunReport : public engine::EngineSystem {
 public:
-    explicit RunReport(engine::Engine& engine) : _engine(engine) {}
+    // Without `keepLevels` only the running level's record is kept: a long run that writes no
+    // report does not hold a record of every level it played.
+    explicit RunReport(engine::Engine& engine, bool keepLevels = true)
+        : _engine(engine), _keepLevels(keepLevels) {}
 
     void OnSceneLoaded() override;
     void OnSceneUnloading() override;
@@ -47,6 +50,7 @@ private:
     void Fill(LevelRecord& record) const;
 
     engine::Engine& _engine;
+    bool _keepLevels;
     std::vector<LevelRecord> _levels;
     bool _levelOpen = false;
     int _levelsCompleted = 0;
