@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
         }
 #endif
         engine::EngineConfig config;
+        config.applicationName = game::ApplicationName;
         // A developer setting: tests and the soak run point the program at a changed copy.
         const char* resources = std::getenv("SKYLOCK_RESOURCES");
         config.resourcesRoot = resources && *resources ? resources : SKYLOCK_RESOURCES_DIR;
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         }
 #if SKYLOCK_HAS_SDL
         platform::sdl::WindowOptions w;
+        w.title = game::ApplicationName;
         w.width = o.windowWidth;
         w.height = o.windowHeight;
         w.screenshotFile = o.screenshotFile;

@@ -6,6 +6,9 @@ class Engine;
 
 namespace game {
 
+// The game's name: the window's title and the name of its folder in the user's data folder.
+inline constexpr const char* ApplicationName = "skylock";
+
 // Registers the game's component and asset types and its scenes with an engine whose
 // modules are installed.
 void InstallGame(engine::Engine& engine);

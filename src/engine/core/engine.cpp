@@ -8,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/resource_store.h"
 #include "engine/core/template.h"
+#include "engine/storage/data_folder.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ Engine::Engine(EngineConfig config)
       _registry(std::make_unique<Registry>()),
       _resources(std::make_unique<ResourceStore>(_config.resourcesRoot, *_registry)),
       _scenes(*this) {
+    if (!_config.applicationName.empty()) DataFolder::SetApplicationName(_config.applicationName);
     _time.fixedDeltaTime = _config.fixedDeltaTime;
     _time.maxFixedStepsPerFrame = _config.maxFixedStepsPerFrame;
     _components.reserve(1024);

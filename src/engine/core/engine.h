@@ -23,8 +23,10 @@ class Container;
 
 struct EngineConfig {
     std::filesystem::path resourcesRoot;
-    float fixedDeltaTime = 0.02f;
-    int maxFixedStepsPerFrame = 8;
+    // Names the application's folder in the user's data folder (DataFolder); empty leaves it.
+    std::string applicationName;
+    float fixedDeltaTime = DefaultFixedDeltaTime;
+    int maxFixedStepsPerFrame = DefaultMaxFixedStepsPerFrame;
 };
 
 // The runtime: objects, their hooks, time, scenes, resources and subsystems. One frame is one

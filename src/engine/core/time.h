@@ -2,17 +2,21 @@
 
 namespace engine {
 
+// The fixed step and the most steps one frame runs, unless an engine is configured otherwise.
+inline constexpr float DefaultFixedDeltaTime = 0.02f;
+inline constexpr int DefaultMaxFixedStepsPerFrame = 8;
+
 // The engine's clocks. Scaled values follow the global time scale; unscaled ones follow the
 // wall clock (or the fixed frame time of a headless run).
 struct TimeState {
-    float deltaTime = 0.0f;          // scaled duration of the current frame
-    float unscaledDeltaTime = 0.0f;  // real duration of the current frame
-    float fixedDeltaTime = 0.02f;    // duration of one fixed step
-    float timeScale = 1.0f;          // survives scene loads
-    double time = 0.0;               // scaled seconds since start
-    double unscaledTime = 0.0;       // real seconds since start
-    double fixedAccumulator = 0.0;   // scaled time not yet consumed by fixed steps
-    int maxFixedStepsPerFrame = 8;   // a hitch never runs more steps than this
+    float deltaTime = 0.0f;                        // scaled duration of the current frame
+    float unscaledDeltaTime = 0.0f;                // real duration of the current frame
+    float fixedDeltaTime = DefaultFixedDeltaTime;  // duration of one fixed step
+    float timeScale = 1.0f;                        // survives scene loads
+    double time = 0.0;                             // scaled seconds since start
+    double unscaledTime = 0.0;                     // real seconds since start
+    double fixedAccumulator = 0.0;                 // scaled time not yet consumed by fixed steps
+    int maxFixedStepsPerFrame = DefaultMaxFixedStepsPerFrame;  // at most this many a frame
     int frameCount = 0;
     int fixedStepsThisFrame = 0;
     bool inFixedStep = false;

@@ -11,6 +11,10 @@ namespace engine {
 class Sprite;
 class Font;
 
+// The screen a platform opens when it is given no size: a portrait phone's, at half its pixels.
+inline constexpr int DefaultScreenWidth = 540;
+inline constexpr int DefaultScreenHeight = 960;
+
 // A texture owned by a backend; 0 is "no texture" (geometry drawn in plain colour).
 using TextureId = int;
 

@@ -10,14 +10,22 @@ std::filesystem::path& Current() {
     static std::filesystem::path folder;
     return folder;
 }
+std::string& Name() {
+    static std::string name = "engine";
+    return name;
+}
 }  // namespace
+
+void SetApplicationName(std::string name) {
+    Name() = std::move(name);
+}
 
 std::filesystem::path Default() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "skylock";
+        return std::filesystem::path(xdg) / Name();
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "skylock";
-    return std::filesystem::path("skylock-data");
+        return std::filesystem::path(home) / ".local" / "share" / Name();
+    return std::filesystem::path(Name() + "-data");
 }
 
 const std::filesystem::path& Path() {

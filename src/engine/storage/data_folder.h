@@ -1,13 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
 // The per-user folder where save files live.
 namespace DataFolder {
 
-// $XDG_DATA_HOME/skylock, else ~/.local/share/skylock, else ./skylock-data.
+// Names the application's own folder in the user's data folder ("engine" until it is named;
+// the engine names it from EngineConfig::applicationName).
+void SetApplicationName(std::string name);
+// $XDG_DATA_HOME/<name>, else ~/.local/share/<name>, else ./<name>-data.
 std::filesystem::path Default();
 // The folder in use; Default() until Set is called. It is created when missing.
 const std::filesystem::path& Path();

@@ -16,8 +16,9 @@ glm::vec2 Canvas::Screen() const {
 }
 
 float Canvas::ScaleFactor() const {
+    if (_referenceSize.x <= 0.0f || _referenceSize.y <= 0.0f) return 1.0f;
     const glm::vec2 s = Screen();
-    return std::min(s.x / ReferenceSize.x, s.y / ReferenceSize.y);
+    return std::min(s.x / _referenceSize.x, s.y / _referenceSize.y);
 }
 
 UiRect Canvas::RootRect() const {
@@ -30,6 +31,7 @@ glm::mat3 Canvas::RootToScreen() const {
 }
 
 void Canvas::ReadFields(FieldReader& reader) {
+    reader.Field("referenceSize", _referenceSize);
     reader.Field("sortingOrder", _sortingOrder);
 }
 

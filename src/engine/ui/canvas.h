@@ -9,13 +9,16 @@ namespace engine {
 
 class FieldReader;
 
-// The root of a screen-space interface. Its children are laid out in reference pixels of a
-// 1080 x 1920 portrait screen, scaled by min(width / 1080, height / 1920): the whole reference
-// area always fits on the screen, and the spare length of the other side widens the canvas.
-// Canvases are drawn over the world by sorting order, lower first.
+// The root of a screen-space interface. Its children are laid out in reference pixels. With a
+// reference size (the field "referenceSize", the screen the interface was drawn for) they are
+// scaled by min(width / reference width, height / reference height): the whole reference area
+// always fits on the screen, and the spare length of the other side widens the canvas. Without
+// one (a side of 0 or less), a reference pixel is a screen pixel. Canvases are drawn over the
+// world by sorting order, lower first.
 class Canvas : public Component {
 public:
-    static constexpr glm::vec2 ReferenceSize{1080.0f, 1920.0f};
+    glm::vec2 ReferenceSize() const { return _referenceSize; }
+    void SetReferenceSize(glm::vec2 size) { _referenceSize = size; }
 
     // Screen pixels per reference pixel.
     float ScaleFactor() const;
@@ -33,6 +36,7 @@ public:
 
 private:
     glm::vec2 Screen() const;
+    glm::vec2 _referenceSize{0.0f};
     int _sortingOrder = 0;
 };
 

@@ -25,7 +25,7 @@ bool ToDouble(const std::string& s, double& out) {
 }  // namespace
 
 std::string OptionsHelp() {
-    return "Usage: skylock [options]\n"
+    return std::string("Usage: skylock [options]\n") +
            "  --data-dir DIR        where the save files live\n"
            "  --headless            no window and no audio device; frames advance at a fixed 1/60 "
            "s\n"
@@ -37,7 +37,10 @@ std::string OptionsHelp() {
            "  --report FILE         write a JSON summary of the run\n"
            "  --screenshot FILE     save a PNG of the frame at the time --screenshot-at gives\n"
            "  --screenshot-at S     game time of the screenshot (default 0)\n"
-           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --window WxH          window size in pixels (default " +
+           std::to_string(engine::DefaultScreenWidth) + "x" +
+           std::to_string(engine::DefaultScreenHeight) +
+           ")\n"
            "  --demo NAME           play a demo scene (\"Demo\": the bombing run and the props)\n"
            "  --help                this list\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_backend.h"
+
 namespace game {
 
 // The command line of `skylock`.
@@ -17,8 +19,8 @@ struct ProgramOptions {
     std::string reportFile;
     std::string screenshotFile;
     double screenshotAt = 0;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = engine::DefaultScreenWidth;
+    int windowHeight = engine::DefaultScreenHeight;
     std::string demo;  // a named demo scene instead of the game
     bool help = false;
 };

@@ -5,14 +5,15 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/render/render_backend.h"
 
 namespace platform {
 
 struct HeadlessOptions {
     std::filesystem::path resourcesRoot;
     float frameTime = 1.0f / 60.0f;  // every frame advances the clock by this much
-    int screenWidth = 540;
-    int screenHeight = 960;
+    int screenWidth = engine::DefaultScreenWidth;
+    int screenHeight = engine::DefaultScreenHeight;
 };
 
 // The engine with every module and the headless backends (no window, no audio device):

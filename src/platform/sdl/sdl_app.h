@@ -3,16 +3,18 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/render_backend.h"
+
 namespace engine {
 class Engine;
-}
+}  // namespace engine
 
 namespace platform::sdl {
 
 struct WindowOptions {
-    int width = 540;
-    int height = 960;
-    std::string title = "skylock";
+    int width = engine::DefaultScreenWidth;
+    int height = engine::DefaultScreenHeight;
+    std::string title;
     std::string screenshotFile;  // empty: no screenshot
     double screenshotAt = -1;    // game time of the screenshot
     // Called after every frame; returning true ends the run.

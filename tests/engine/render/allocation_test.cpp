@@ -109,7 +109,7 @@ TEST(RenderAllocation, WarmFramesOfSpritesParticlesAndInterfaceAllocateNothing) 
     sparks.Play();
 
     GameObject& canvas = e.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<Canvas>().SetReferenceSize({1080, 1920});
     GameObject& bar = e.CreateObject("Bar", &canvas.GetTransform());
     bar.AddComponent<RectTransform>();
     auto& fill = bar.AddComponent<Image>();

@@ -50,7 +50,9 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() : runner(platform::HeadlessOptions{SKYLOCK_FIXTURES_DIR "/ui"}) {
         canvas = &E().CreateObject("Canvas").AddComponent<Canvas>();
+        canvas->SetReferenceSize(Reference);
     }
+    static constexpr glm::vec2 Reference{1080, 1920};  // a portrait phone
     Engine& E() { return runner.GetEngine(); }
     UiSystem& Ui() { return *E().GetSystem<UiSystem>(); }
     // An element centred at `at` (reference pixels from the canvas's bottom-left).
@@ -105,6 +107,13 @@ TEST_F(UiTest, CanvasFitsTheReferenceScreenInside) {
         platform::SetHeadlessScreenSize(E(), c.w, c.h);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
         EXPECT_TRUE(Near(canvas->RootRect().size, c.root)) << c.w << "x" << c.h;
+    }
+    // With no reference screen, a reference pixel is a screen pixel.
+    for (glm::vec2 none : {glm::vec2(0, 0), glm::vec2(1080, -1)}) {
+        canvas->SetReferenceSize(none);
+        platform::SetHeadlessScreenSize(E(), 540, 960);
+        EXPECT_EQ(canvas->ScaleFactor(), 1.0f);
+        EXPECT_TRUE(Near(canvas->RootRect().size, {540, 960}));
     }
 }
 
@@ -378,7 +387,9 @@ TEST_F(UiTest, InterfaceDrawsParentsUnderChildrenAndEarlierSiblingsUnderLater) {
         .AddComponent<Image>()
         .SetColor({0, 0, 1, 1});
     GameObject& second = E().CreateObject("SecondCanvas");
-    second.AddComponent<Canvas>().SetSortingOrder(-1);  // under the first
+    auto& secondCanvas = second.AddComponent<Canvas>();
+    secondCanvas.SetReferenceSize(Reference);
+    secondCanvas.SetSortingOrder(-1);  // under the first
     Element("Under", {0, 0}, {10, 10}, &second.GetTransform())
         .GetGameObject()
         .AddComponent<Image>()

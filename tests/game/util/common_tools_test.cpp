@@ -266,7 +266,7 @@ TEST_F(CommonToolsTest, ScreenValuesAreTheCamerasVisibleHeightThenWidth) {
 
 TEST_F(CommonToolsTest, PointerOverTheInterfaceIsOverAnElementThatTakesIt) {
     engine::GameObject& canvas = runner.GetEngine().CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::Canvas>().SetReferenceSize({1080, 1920});
     const auto element = [&](const char* name, glm::vec2 at) -> engine::GameObject& {
         engine::GameObject& o = runner.GetEngine().CreateObject(name, &canvas.GetTransform());
         auto& rt = o.AddComponent<engine::RectTransform>();

@@ -133,7 +133,7 @@ protected:
         Sprite("Sprites/box", {0, -4, 0}, {1, 1, 1, 0.5f});
 
         GameObject& canvas = engine->CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<Canvas>().SetReferenceSize({1080, 1920});
         GameObject& panel = engine->CreateObject("Panel", &canvas.GetTransform());
         auto& rt = panel.AddComponent<RectTransform>();
         rt.SetAnchors({0, 0}, {0, 0});
