@@ -79,6 +79,11 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         {"the scene is missing",
          [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
          {"Scenes/Game"}},
+        {"the scene names no car template",
+         [](const fs::path& r) {
+             Replace(r / "Scenes/Game.json", R"("_carTemplate": "Templates/Car",)", "");
+         },
+         {"Game.json", "'_carTemplate'"}},
         {"a scene nested 100,000 deep",
          [](const fs::path& r) {
              storagetest::Spit(r / "Scenes/Game.json",

@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/template.h"
 #include "engine/core/type_name.h"
 
@@ -22,12 +24,15 @@ std::string ComponentName(Engine& engine) {
     return info ? info->name : TypeName<T>();
 }
 
-// The template that field `field` of component `Owner` holds; the field must name one.
+// The template that field `field` of the scene's component `Owner` holds, which must name one.
 template <class Owner>
 const Template& RequireTemplate(Engine& engine, const Template* source, std::string_view field) {
     if (source) return *source;
-    throw ResourceError("the scene's " + ComponentName<Owner>(engine) + ": field '" +
-                        std::string(field) + "' names no template");
+    const std::string scene = "Scenes/" + engine.Scenes().ActiveScene().name;
+    const Asset* file = engine.Resources().Load(scene);
+    throw ResourceError((file ? file->File() : scene) + ": field '" + std::string(field) +
+                        "' of the " + ComponentName<Owner>(engine) +
+                        " component is missing (it names the template the game needs)");
 }
 
 // The component T on the root object of `source`, which must have one.
