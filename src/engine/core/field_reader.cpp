@@ -56,8 +56,21 @@ bool ParseHexColor(const std::string& text, Color& out) {
 }
 }  // namespace
 
+std::string FieldPath::Text() const {
+    if (!_parent) return std::string(_text);
+    std::string text = _parent->Text();
+    if (_index != NoIndex) return text + "[" + std::to_string(_index) + "]";
+    return text.empty() ? std::string(_text) : text + "." + std::string(_text);
+}
+
 FieldReader::FieldReader(const void* node, FieldContext& context, std::string path)
-    : _node(node), _context(context), _path(std::move(path)) {
+    : _node(node), _context(context), _ownedPath(std::move(path)), _path(_ownedPath) {
+    if (!J(node).is_object())
+        Fail(_path, std::string("expected an object, found ") + KindName(J(node)));
+}
+
+FieldReader::FieldReader(const void* node, FieldContext& context, const FieldPath& path)
+    : _node(node), _context(context), _path(path) {
     if (!J(node).is_object())
         Fail(_path, std::string("expected an object, found ") + KindName(J(node)));
 }
@@ -68,39 +81,51 @@ bool FieldReader::Has(std::string_view name) const {
     return J(_node).contains(name);
 }
 
+void FieldReader::MarkRead(const std::string* key) {
+    if (_readCount < InlineRead)
+        _read[_readCount++] = key;
+    else
+        _moreRead.push_back(key);
+}
+
+bool FieldReader::WasRead(const std::string* key) const {
+    return std::find(_read, _read + _readCount, key) != _read + _readCount ||
+           std::find(_moreRead.begin(), _moreRead.end(), key) != _moreRead.end();
+}
+
 const void* FieldReader::Child(std::string_view name) {
     const json& obj = J(_node);
     auto it = obj.find(name);
     if (it == obj.end()) return nullptr;
-    _read.emplace_back(name);
+    MarkRead(&it.key());
     return &*it;
 }
 
 void FieldReader::Skip(std::string_view name) {
-    _read.emplace_back(name);
-}
-
-std::string FieldReader::Join(std::string_view name) const {
-    return _path.empty() ? std::string(name) : _path + "." + std::string(name);
+    const json& obj = J(_node);
+    if (auto it = obj.find(name); it != obj.end()) MarkRead(&it.key());
 }
 
 void FieldReader::CheckAllRead() const {
-    for (auto& [key, value] : J(_node).items()) {
-        if (std::find(_read.begin(), _read.end(), key) == _read.end())
-            Fail(Join(key), "is not a field of this type");
-    }
+    const json& obj = J(_node);
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (!WasRead(&it.key())) Fail(FieldPath(_path, it.key()), "is not a field of this type");
+}
+
+void FieldReader::Fail(const FieldPath& fieldPath, const std::string& problem) const {
+    Fail(fieldPath.Text(), problem);
 }
 
 void FieldReader::Fail(const std::string& fieldPath, const std::string& problem) const {
     throw ResourceError(_context.FileName() + ": field '" + fieldPath + "' " + problem);
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, bool& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, bool& out) const {
     if (!J(n).is_boolean()) Fail(path, std::string("expected a boolean, found ") + KindName(J(n)));
     out = J(n).get<bool>();
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, int& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, int& out) const {
     const json& j = J(n);
     if (j.is_number_integer()) {
         const auto v = j.get<long long>();
@@ -115,12 +140,12 @@ void FieldReader::ReadValue(const void* n, const std::string& path, int& out) co
     Fail(path, std::string("expected an integer, found ") + KindName(j));
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, float& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, float& out) const {
     if (!J(n).is_number()) Fail(path, std::string("expected a number, found ") + KindName(J(n)));
     out = J(n).get<float>();
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, double& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, double& out) const {
     if (!J(n).is_number()) Fail(path, std::string("expected a number, found ") + KindName(J(n)));
     out = J(n).get<double>();
 }
@@ -129,14 +154,14 @@ bool FieldReader::IsText(const void* n) const {
     return J(n).is_string();
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, std::string& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, std::string& out) const {
     if (!J(n).is_string()) Fail(path, std::string("expected a string, found ") + KindName(J(n)));
-    out = J(n).get<std::string>();
+    out = J(n).get_ref<const std::string&>();
 }
 
 namespace {
 template <size_t N>
-void ReadFloats(const FieldReader& r, const json& j, const std::string& path, float* out) {
+void ReadFloats(const FieldReader& r, const json& j, const FieldPath& path, float* out) {
     if (!j.is_array() || j.size() != N)
         r.Fail(path, "expected an array of " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < N; ++i) {
@@ -147,17 +172,17 @@ void ReadFloats(const FieldReader& r, const json& j, const std::string& path, fl
 }
 }  // namespace
 
-void FieldReader::ReadValue(const void* n, const std::string& path, glm::vec2& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, glm::vec2& out) const {
     ReadFloats<2>(*this, J(n), path, &out.x);
 }
-void FieldReader::ReadValue(const void* n, const std::string& path, glm::vec3& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, glm::vec3& out) const {
     ReadFloats<3>(*this, J(n), path, &out.x);
 }
-void FieldReader::ReadValue(const void* n, const std::string& path, glm::vec4& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, glm::vec4& out) const {
     ReadFloats<4>(*this, J(n), path, &out.x);
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, Color& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, Color& out) const {
     const json& j = J(n);
     if (j.is_string()) {
         if (!ParseHexColor(j.get<std::string>(), out))
@@ -176,33 +201,33 @@ void FieldReader::ReadValue(const void* n, const std::string& path, Color& out) 
     Fail(path, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
 }
 
-GameObject* FieldReader::ReadObject(const void* n, const std::string& path) const {
+GameObject* FieldReader::ReadObject(const void* n, const FieldPath& path) const {
     const json& j = J(n);
     if (j.is_null()) return nullptr;
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
         Fail(path, "expected a reference {\"ref\": \"<object id>\"}");
-    const std::string id = j["ref"].get<std::string>();
+    const std::string& id = j["ref"].get_ref<const std::string&>();
     GameObject* object = _context.ObjectById(id);
     if (!object) Fail(path, "refers to '" + id + "', which no object of this file has as its id");
     return object;
 }
 
-void FieldReader::ReadValue(const void* n, const std::string& path, Transform*& out) const {
+void FieldReader::ReadValue(const void* n, const FieldPath& path, Transform*& out) const {
     GameObject* object = ReadObject(n, path);
     out = object ? &object->GetTransform() : nullptr;
 }
 
-Asset* FieldReader::ReadAsset(const void* n, const std::string& path) const {
+Asset* FieldReader::ReadAsset(const void* n, const FieldPath& path) const {
     const json& j = J(n);
     if (j.is_null()) return nullptr;
     if (!j.is_string()) Fail(path, "expected an asset path");
-    const std::string assetPath = j.get<std::string>();
+    const std::string& assetPath = j.get_ref<const std::string&>();
     Asset* asset = _context.AssetByPath(assetPath);
     if (!asset) Fail(path, "names the asset '" + assetPath + "', which does not exist");
     return asset;
 }
 
-size_t FieldReader::ArraySize(const void* n, const std::string& path) const {
+size_t FieldReader::ArraySize(const void* n, const FieldPath& path) const {
     if (!J(n).is_array()) Fail(path, std::string("expected an array, found ") + KindName(J(n)));
     return J(n).size();
 }

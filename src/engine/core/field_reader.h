@@ -31,6 +31,23 @@ public:
 
 class FieldReader;
 
+// Where a value sits in its file ("root.components[0].sprite"), written out only when an
+// error names it, so that reading a file builds no text. A path refers to its parent and to
+// the text it starts from: both must outlive it (they are the reader's caller's).
+class FieldPath {
+public:
+    explicit FieldPath(std::string_view text) : _text(text) {}
+    FieldPath(const FieldPath& parent, std::string_view member) : _parent(&parent), _text(member) {}
+    FieldPath(const FieldPath& parent, size_t index) : _parent(&parent), _index(index) {}
+    std::string Text() const;
+
+private:
+    static constexpr size_t NoIndex = static_cast<size_t>(-1);
+    const FieldPath* _parent = nullptr;
+    std::string_view _text;
+    size_t _index = NoIndex;
+};
+
 template <class T>
 concept ReadableRecord = requires(T& t, FieldReader& r) {
     t.ReadFields(r);
@@ -43,6 +60,8 @@ class FieldReader {
 public:
     // `node` is an opaque pointer to the file's value for this record (a JSON object).
     FieldReader(const void* node, FieldContext& context, std::string path);
+    // The same at a path the caller keeps for the reader's lifetime.
+    FieldReader(const void* node, FieldContext& context, const FieldPath& path);
     ~FieldReader();
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -52,14 +71,14 @@ public:
     // Reads the field `name` into `out` if present.
     template <class T>
     void Field(std::string_view name, T& out) {
-        if (const void* n = Child(name)) ReadValue(n, Join(name), out);
+        if (const void* n = Child(name)) ReadValue(n, FieldPath(_path, name), out);
     }
     // As Field, but the field must be present.
     template <class T>
     void Required(std::string_view name, T& out) {
         const void* n = Child(name);
-        if (!n) Fail(Join(name), "is missing");
-        ReadValue(n, Join(name), out);
+        if (!n) Fail(FieldPath(_path, name), "is missing");
+        ReadValue(n, FieldPath(_path, name), out);
     }
     // Fails on every member that no Field/Required call asked for.
     void CheckAllRead() const;
@@ -67,29 +86,28 @@ public:
     void Skip(std::string_view name);
 
     [[noreturn]] void Fail(const std::string& fieldPath, const std::string& problem) const;
+    [[noreturn]] void Fail(const FieldPath& fieldPath, const std::string& problem) const;
     FieldContext& Context() const { return _context; }
 
 private:
     const void* Child(std::string_view name);
-    std::string Join(std::string_view name) const;
-    static std::string Index(const std::string& path, size_t i) {
-        return path + "[" + std::to_string(i) + "]";
-    }
+    void MarkRead(const std::string* key);
+    bool WasRead(const std::string* key) const;
 
     // Primitive readers, on the file's own value types.
-    void ReadValue(const void* n, const std::string& path, bool& out) const;
-    void ReadValue(const void* n, const std::string& path, int& out) const;
-    void ReadValue(const void* n, const std::string& path, float& out) const;
-    void ReadValue(const void* n, const std::string& path, double& out) const;
-    void ReadValue(const void* n, const std::string& path, std::string& out) const;
-    void ReadValue(const void* n, const std::string& path, glm::vec2& out) const;
-    void ReadValue(const void* n, const std::string& path, glm::vec3& out) const;
-    void ReadValue(const void* n, const std::string& path, glm::vec4& out) const;
-    void ReadValue(const void* n, const std::string& path, Color& out) const;
-    GameObject* ReadObject(const void* n, const std::string& path) const;
-    Asset* ReadAsset(const void* n, const std::string& path) const;
+    void ReadValue(const void* n, const FieldPath& path, bool& out) const;
+    void ReadValue(const void* n, const FieldPath& path, int& out) const;
+    void ReadValue(const void* n, const FieldPath& path, float& out) const;
+    void ReadValue(const void* n, const FieldPath& path, double& out) const;
+    void ReadValue(const void* n, const FieldPath& path, std::string& out) const;
+    void ReadValue(const void* n, const FieldPath& path, glm::vec2& out) const;
+    void ReadValue(const void* n, const FieldPath& path, glm::vec3& out) const;
+    void ReadValue(const void* n, const FieldPath& path, glm::vec4& out) const;
+    void ReadValue(const void* n, const FieldPath& path, Color& out) const;
+    GameObject* ReadObject(const void* n, const FieldPath& path) const;
+    Asset* ReadAsset(const void* n, const FieldPath& path) const;
     bool IsText(const void* n) const;
-    size_t ArraySize(const void* n, const std::string& path) const;
+    size_t ArraySize(const void* n, const FieldPath& path) const;
     const void* ArrayAt(const void* n, size_t i) const;
     Component* FirstComponentOf(GameObject& object, bool (*matches)(Component*)) const;
 
@@ -97,7 +115,7 @@ private:
     // `bool ParseEnumName(std::string_view, E&)` beside it.
     template <class E>
     requires std::is_enum_v<E>
-    void ReadValue(const void* n, const std::string& path, E& out) const {
+    void ReadValue(const void* n, const FieldPath& path, E& out) const {
         if constexpr (requires(std::string_view s, E & e) {
                           { ParseEnumName(s, e) } -> std::same_as<bool>;
                       }) {
@@ -112,13 +130,13 @@ private:
         ReadValue(n, path, v);
         out = static_cast<E>(v);
     }
-    void ReadValue(const void* n, const std::string& path, GameObject*& out) const {
+    void ReadValue(const void* n, const FieldPath& path, GameObject*& out) const {
         out = ReadObject(n, path);
     }
-    void ReadValue(const void* n, const std::string& path, Transform*& out) const;
+    void ReadValue(const void* n, const FieldPath& path, Transform*& out) const;
     template <class T>
     requires std::derived_from<T, Component>
-    void ReadValue(const void* n, const std::string& path, T*& out) const {
+    void ReadValue(const void* n, const FieldPath& path, T*& out) const {
         GameObject* object = ReadObject(n, path);
         out = nullptr;
         if (!object) return;
@@ -128,7 +146,7 @@ private:
     }
     template <class T>
     requires std::derived_from<T, Asset>
-    void ReadValue(const void* n, const std::string& path, const T*& out) const {
+    void ReadValue(const void* n, const FieldPath& path, const T*& out) const {
         Asset* asset = ReadAsset(n, path);
         out = nullptr;
         if (!asset) return;
@@ -137,27 +155,27 @@ private:
     }
     template <class T>
     requires std::derived_from<T, Asset>
-    void ReadValue(const void* n, const std::string& path, T*& out) const {
+    void ReadValue(const void* n, const FieldPath& path, T*& out) const {
         const T* c = nullptr;
         ReadValue(n, path, c);
         out = const_cast<T*>(c);
     }
     template <class T>
-    void ReadValue(const void* n, const std::string& path, WeakRef<T>& out) const {
+    void ReadValue(const void* n, const FieldPath& path, WeakRef<T>& out) const {
         T* raw = nullptr;
         ReadValue(n, path, raw);
         out.Reset(raw);
     }
     template <class T>
-    void ReadValue(const void* n, const std::string& path, std::vector<T>& out) const {
+    void ReadValue(const void* n, const FieldPath& path, std::vector<T>& out) const {
         const size_t count = ArraySize(n, path);
         out.clear();
         out.resize(count);
-        for (size_t i = 0; i < count; ++i) ReadValue(ArrayAt(n, i), Index(path, i), out[i]);
+        for (size_t i = 0; i < count; ++i) ReadValue(ArrayAt(n, i), FieldPath(path, i), out[i]);
     }
     template <class T>
     requires ReadableRecord<T>
-    void ReadValue(const void* n, const std::string& path, T& out) const {
+    void ReadValue(const void* n, const FieldPath& path, T& out) const {
         FieldReader nested(n, _context, path);
         out.ReadFields(nested);
         nested.CheckAllRead();
@@ -165,8 +183,14 @@ private:
 
     const void* _node;
     FieldContext& _context;
-    std::string _path;
-    std::vector<std::string> _read;
+    std::string _ownedPath;
+    FieldPath _path;
+    // The members asked for, by the address of their key in the file's object; most records
+    // have few fields, so the list usually stays in place.
+    static constexpr size_t InlineRead = 24;
+    const std::string* _read[InlineRead];
+    size_t _readCount = 0;
+    std::vector<const std::string*> _moreRead;
 };
 
 }  // namespace engine

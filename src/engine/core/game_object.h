@@ -7,12 +7,17 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/recycled_storage.h"
 #include "engine/core/transform.h"
 
 namespace engine {
 
 class Engine;
 class Template;
+
+// An object's components, in recycled storage.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
 
 // A scene object: a name, an active flag, a transform and components.
 class GameObject : public Object {
@@ -62,7 +67,7 @@ public:
         for (Transform* child : _transform.Children())
             child->GetGameObject().GetComponentsInChildren(out);
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     // Scheduled for destruction at the end of this frame.
     bool IsDestroyPending() const { return _destroyPending; }
@@ -82,7 +87,7 @@ private:
     Engine* _engine;
     std::string _name;
     Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    ComponentList _components;
     bool _activeSelf = true;
     bool _destroyPending = false;
     bool _tornDown = false;    // its destruction hooks have run

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "engine/core/recycled_storage.h"
 
 namespace engine {
 
@@ -9,13 +12,27 @@ struct LifeToken {
     bool alive = true;
 };
 
-// Base of everything a weak reference can point at (scene objects and components).
+// Base of everything a weak reference can point at (scene objects and components). Objects and
+// their life tokens live in recycled storage: a destroyed car's memory builds the next car.
 class Object {
 public:
-    Object() : _life(std::make_shared<LifeToken>()) {}
+    Object() : _life(std::allocate_shared<LifeToken>(RecyclingAllocator<LifeToken>())) {}
     virtual ~Object() { _life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // The virtual destructor hands the sized delete the size of the most derived object.
+    static void* operator new(std::size_t size) { return recycled_storage::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        recycled_storage::Release(p, size);
+    }
+    // Over-aligned types are rare and come from the heap.
+    static void* operator new(std::size_t size, std::align_val_t a) {
+        return ::operator new(size, a);
+    }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+        ::operator delete(p, a);
+    }
 
     // The token that weak references watch.
     const std::shared_ptr<LifeToken>& Life() const { return _life; }

@@ -5,9 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/recycled_storage.h"
+
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// A transform's children, in recycled storage.
+using ChildList = std::vector<Transform*, RecyclingAllocator<Transform*>>;
 
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 // World values are derived from the chain of parents; setting one keeps the others.
@@ -50,7 +56,7 @@ public:
     Transform* Parent() const { return _parent; }
     // Re-parents; with keepWorld the object stays where it is in the world.
     void SetParent(Transform* parent, bool keepWorld = true);
-    const std::vector<Transform*>& Children() const { return _children; }
+    const ChildList& Children() const { return _children; }
     size_t ChildCount() const { return _children.size(); }
     Transform* Child(size_t index) const { return _children[index]; }
     // Makes room for that many children, so that parenting objects under it during play
@@ -69,7 +75,7 @@ private:
 
     GameObject* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

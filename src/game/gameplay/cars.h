@@ -87,8 +87,9 @@ private:
     std::vector<Car*> _tempColumn;
     std::vector<CarsSchemeType> _createdSchemes;
     const engine::Template* _pooledExplosion = nullptr;
-    Hashtable
-        _removedTable;  // reused for every removal, so that raising the event allocates nothing
+    // Reused for every removal, its one entry made with the spawner, so that raising the event
+    // allocates nothing even the first time.
+    Hashtable _removedTable{{"DownedPlanesAmount", 0}};
 };
 
 }  // namespace game

@@ -34,7 +34,8 @@ void Extensions::SetAxis(engine::Transform& transform, Axis axis, float value) {
 }
 
 std::vector<engine::Transform*> Extensions::GetAllChildren(const engine::GameObject& go) {
-    return go.GetTransform().Children();
+    const engine::ChildList& children = go.GetTransform().Children();
+    return {children.begin(), children.end()};
 }
 
 void Extensions::SetNextIndex(int& index, int maxIndex) {

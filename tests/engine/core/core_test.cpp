@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/core/recycled_storage.h"
 #include "engine/core/resource_store.h"
 #include "engine/core/template.h"
 #include "engine/core/test_components.h"
@@ -166,6 +169,60 @@ TEST_F(CoreTest, ACopyPutAwayBeforeItStartedStartsWhenFirstHandedOut) {
     copy.SetActive(true);
     runner.Step(2);
     EXPECT_EQ(Log(), (std::vector<std::string>{"Start thing", "Update thing"}));
+}
+
+// Objects, components and their lists live in recycled storage: a copy of a template made
+// after another was destroyed is built where the old one was, and is wholly new.
+TEST_F(CoreTest, ACopyBuiltOnADestroyedCopysStorageIsNewAndOldReferencesStayAbsent) {
+    const Template& thing = *E().Resources().Load<Template>("Templates/Thing");
+    GameObject& first = E().Instantiate(thing);
+    auto& recorder = *first.GetComponent<coretest::Recorder>();
+    GameObject& part = first.GetTransform().Child(0)->GetGameObject();
+    recorder.tag = "changed by play";
+    runner.Step(3);
+    const std::set<const void*> storage{&first, &recorder, &part, part.Components()[0].get()};
+    WeakRef<GameObject> oldRoot(&first);
+    WeakRef<coretest::Recorder> oldRecorder(&recorder);
+    WeakRef<GameObject> oldPart(&part);
+    E().Destroy(first);
+    runner.Step();
+
+    GameObject& second = E().Instantiate(thing);
+    auto* newRecorder = second.GetComponent<coretest::Recorder>();
+    ASSERT_NE(newRecorder, nullptr);
+    ASSERT_EQ(second.GetTransform().ChildCount(), 1u);
+    GameObject& newPart = second.GetTransform().Child(0)->GetGameObject();
+    EXPECT_TRUE(storage.contains(&second));
+    EXPECT_TRUE(storage.contains(newRecorder));
+    EXPECT_TRUE(storage.contains(&newPart));
+    // The same memory, but references to what was destroyed never reach the new copy.
+    EXPECT_FALSE(oldRoot);
+    EXPECT_FALSE(oldRecorder);
+    EXPECT_FALSE(oldPart);
+    EXPECT_EQ(WeakRef<GameObject>(&second).Get(), &second);
+    // Read afresh from the template, nothing left from the old copy's play.
+    EXPECT_EQ(newRecorder->tag, "thing");
+    EXPECT_EQ(newRecorder->updates, 0);
+    EXPECT_FLOAT_EQ(newPart.GetTransform().LocalPosition().y, 1.0f);
+    runner.Step();
+    EXPECT_EQ(newRecorder->updates, 1);
+}
+
+TEST(RecycledStorage, BlocksGoBackByTheirSizeAndComeOutAgain) {
+    void* small = recycled_storage::Allocate(24);
+    void* larger = recycled_storage::Allocate(200);
+    void* huge = recycled_storage::Allocate(recycled_storage::MaxRecycled + 1);
+    const size_t waiting = recycled_storage::FreeBlocks();
+    recycled_storage::Release(small, 24);
+    recycled_storage::Release(larger, 200);
+    recycled_storage::Release(huge, recycled_storage::MaxRecycled + 1);  // back to the heap
+    EXPECT_EQ(recycled_storage::FreeBlocks(), waiting + 2);
+    // A size of the same class gets the same block; another class does not take it.
+    EXPECT_EQ(recycled_storage::Allocate(20), small);
+    EXPECT_EQ(recycled_storage::Allocate(193), larger);
+    EXPECT_EQ(recycled_storage::FreeBlocks(), waiting);
+    recycled_storage::Release(small, 20);
+    recycled_storage::Release(larger, 193);
 }
 
 }  // namespace

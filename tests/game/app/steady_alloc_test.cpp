@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
 
 namespace {
@@ -152,6 +154,48 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     for (const Spike& s : spikes)
         ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations
                       << " heap allocations";
+}
+
+// Level 54 of a player who has met every formation: a 300 s countdown, long enough that the
+// pool's 100 cars are all used and every later car is a new copy of the template, built on
+// the storage that destroyed cars left behind.
+TEST_F(SteadyPlayTest, ALongLevelAllocatesNothingAfterItsFirstSecond) {
+    {
+        std::ofstream out(engine::DataFolder::Path() / "PlayerData");
+        out << "{\"_level\":54,\"_columnIndex\":11}";
+    }
+    engine::Random::Seed(3);
+    engine::Engine& engine = runner->GetEngine();
+    game::InstallGame(engine);
+    auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+    engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+    runner->LoadScene("Game");
+    auto* hud = engine.FindAnyOfType<game::HUDWindow>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FLOAT_EQ(hud->LevelTime(), 300.0f);
+    auto* cars = engine.FindObjectOfType<game::Cars>();
+    ASSERT_NE(cars, nullptr);
+    runner->Step();  // the built-in player taps play
+    runner->Step(FramesPerSecond);
+
+    int destroyed = 0;
+    const int subscription = cars->CarDestroyed.Add([&destroyed](int32_t) { ++destroyed; });
+    long allocations = 0;
+    int firstFrame = -1;
+    // The rest of the countdown but its last second, when the donation window comes.
+    const int frames = 298 * FramesPerSecond;
+    for (int frame = 0; frame < frames; ++frame) {
+        const long before = g_allocations.load();
+        runner->Step();
+        const long made = g_allocations.load() - before;
+        if (made != 0 && firstFrame < 0) firstFrame = frame;
+        allocations += made;
+    }
+    cars->CarDestroyed.Remove(subscription);
+
+    EXPECT_GT(destroyed, 150) << "the pool's 100 cars were not all used";
+    EXPECT_EQ(allocations, 0) << "the first allocation came in frame " << firstFrame << " of "
+                              << frames << " after the first second";
 }
 
 }  // namespace
