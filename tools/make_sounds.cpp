@@ -1,5 +1,6 @@
 // Writes the game's sound effects as WAV files (16-bit mono, 44.1 kHz), each synthesised
-// from oscillators, noise and envelopes. Usage: make_sounds <output folder>
+// from oscillators, noise and envelopes, and its looping music track (16-bit mono, 22.05 kHz).
+// Usage: make_sounds <output folder>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -234,17 +235,99 @@ Signal Reload() {
     return s;
 }
 
-// Peak at 80 % of full scale, short fades against clicks, 16-bit little-endian samples.
-std::string Encode(Signal s) {
+// The lock: a beeping tone that climbs and quickens over the 0.4 s the crosshair must rest
+// on a target, growing louder towards the hit. Bright and tonal, unlike the noisy explosions.
+Signal Lock() {
+    constexpr double Seconds = 0.4;
+    Signal s = Tone(Wave::Triangle, Seconds, 520, 1560);
+    Mix(s, Tone(Wave::Square, Seconds, 1040, 3120), 0.0, 0.12);
+    double phase = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(s.size());
+        phase += (14.0 + 26.0 * t) / Rate;  // the beeps quicken from 14 to 40 a second
+        const double beep = 0.35 + 0.65 * (Shape(Wave::Square, phase) > 0 ? 1.0 : 0.0);
+        s[i] *= beep * (0.45 + 0.55 * t);
+    }
+    return s;
+}
+
+// --- the music ---
+
+// Adds `part` into the loop `into` at `at` seconds, wrapping past the end to the start, so a
+// note that rings over the loop's end is heard again at its beginning.
+void MixLooped(Signal& into, const Signal& part, double at, double gain) {
+    const size_t start = static_cast<size_t>(at * Rate);
+    for (size_t i = 0; i < part.size(); ++i) into[(start + i) % into.size()] += gain * part[i];
+}
+
+// A calm four-bar loop at 120 beats a minute in A minor (Am F C G): a soft triangle bass on
+// the beats, a sine arpeggio in eighths, a slow pad and a quiet hi-hat. It stays in the
+// middle and low range and well under the effects, which keep the bright highs.
+Signal Music() {
+    constexpr double Beat = 0.5;
+    constexpr int Bars = 4;
+    Signal s = Silence(Bars * 4 * Beat);
+    Noise noise;
+    // Each chord: root for the bass, then three notes (semitones from A4).
+    const int chords[Bars][4] = {
+        {-24, 0, 3, 7}, {-28, -4, 0, 3}, {-21, -9, -5, -2}, {-26, -10, -7, -2}};
+    for (int bar = 0; bar < Bars; ++bar) {
+        const double t0 = bar * 4 * Beat;
+        const int* c = chords[bar];
+        for (int beat = 0; beat < 4; ++beat) {
+            const int root = c[0] + (beat == 2 ? 12 : 0);
+            MixLooped(s, Note(Wave::Triangle, Beat * 0.9, Hz(root), 0.01, 0.8), t0 + beat * Beat,
+                      0.55);
+        }
+        const int pattern[8] = {1, 2, 3, 2, 1, 2, 3, 2};
+        for (int e = 0; e < 8; ++e) {
+            const int note = c[pattern[e]] + (e >= 4 ? 12 : 0);
+            MixLooped(s, Note(Wave::Sine, Beat * 0.9, Hz(note), 0.004, 1.4), t0 + e * Beat * 0.5,
+                      0.22);
+        }
+        for (int k = 1; k < 4; ++k) {
+            Signal pad = Tone(Wave::Triangle, 4 * Beat, Hz(c[k] - 12), Hz(c[k] - 12));
+            for (size_t i = 0; i < pad.size(); ++i) {
+                const double t = static_cast<double>(i) / static_cast<double>(pad.size());
+                pad[i] *= std::sin(Pi * t);  // swells in and out over the bar
+            }
+            MixLooped(s, pad, t0, 0.09);
+        }
+        for (int e = 0; e < 8; ++e) {
+            Signal hat = FilteredNoise(0.05, 9000, 6000, noise);
+            Envelope(hat, 0.001);
+            MixLooped(s, hat, t0 + e * Beat * 0.5, e % 2 ? 0.05 : 0.09);
+        }
+    }
+    return s;
+}
+
+// Halves the sample rate: a low-pass well below the new limit, then every other sample.
+Signal HalfRate(const Signal& s) {
+    Signal low = s;
+    for (int pass = 0; pass < 3; ++pass) {  // three one-pole passes, run over the loop twice
+        const double a = 1.0 - std::exp(-2.0 * Pi * 7000.0 / Rate);
+        double y = 0.0;
+        for (int round = 0; round < 2; ++round)
+            for (double& v : low) v = y += a * (v - y);
+    }
+    Signal half(low.size() / 2);
+    for (size_t i = 0; i < half.size(); ++i) half[i] = low[2 * i];
+    return half;
+}
+
+// Peak at `peakLevel` of full scale, short fades against clicks (none for a loop, which must
+// join itself), 16-bit little-endian samples at `rate`.
+std::string Encode(Signal s, int rate = Rate, bool loop = false, double peakLevel = 0.8) {
     double peak = 0.0;
     for (double v : s) peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0 ? 0.8 / peak : 0.0;
-    const size_t fade = std::min<size_t>(s.size() / 4, Rate / 200);
+    const double gain = peak > 0 ? peakLevel / peak : 0.0;
+    const size_t fade = loop ? 0 : std::min<size_t>(s.size() / 4, static_cast<size_t>(rate / 200));
     std::string data;
     for (size_t i = 0; i < s.size(); ++i) {
         double v = s[i] * gain;
         if (i < fade) v *= static_cast<double>(i) / fade;
-        if (i >= s.size() - fade) v *= static_cast<double>(s.size() - 1 - i) / fade;
+        if (fade && i >= s.size() - fade) v *= static_cast<double>(s.size() - 1 - i) / fade;
         const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
         data += static_cast<char>(q & 0xFF);
         data += static_cast<char>((q >> 8) & 0xFF);
@@ -257,7 +340,8 @@ std::string Encode(Signal s) {
     auto u16 = [](std::uint16_t v) {
         return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
     };
-    std::string fmt = u16(1) + u16(1) + u32(Rate) + u32(Rate * 2) + u16(2) + u16(16);
+    std::string fmt = u16(1) + u16(1) + u32(static_cast<std::uint32_t>(rate)) +
+                      u32(static_cast<std::uint32_t>(rate * 2)) + u16(2) + u16(16);
     std::string body =
         "WAVEfmt " + u32(16) + fmt + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
     return "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body;
@@ -272,6 +356,18 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
+    auto write = [&out](const std::string& name, const std::string& bytes, int rate) {
+        const std::filesystem::path file = out / (name + ".wav");
+        std::ofstream f(file, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", file.string().c_str());
+            return false;
+        }
+        std::printf("%s: %.2f s, %zu bytes\n", file.string().c_str(),
+                    (bytes.size() - 44) / 2.0 / rate, bytes.size());
+        return true;
+    };
     const std::vector<std::pair<const char*, std::function<Signal()>>> sounds = {
         {"button", Button},
         {"coins", Coins},
@@ -287,18 +383,11 @@ int main(int argc, char** argv) {
         {"start_round", StartRound},
         {"lose", Lose},
         {"reload", Reload},
+        {"lock", Lock},
     };
-    for (const auto& [name, make] : sounds) {
-        const std::filesystem::path file = out / (std::string(name) + ".wav");
-        std::ofstream f(file, std::ios::binary);
-        const std::string bytes = Encode(make());
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!f) {
-            std::fprintf(stderr, "make_sounds: cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        std::printf("%s: %.2f s, %zu bytes\n", file.string().c_str(),
-                    (bytes.size() - 44) / 2.0 / Rate, bytes.size());
-    }
+    for (const auto& [name, make] : sounds)
+        if (!write(name, Encode(make()), Rate)) return 1;
+    // The music loops, so it has no fades; half the rate keeps the download small.
+    if (!write("music", Encode(HalfRate(Music()), Rate / 2, true), Rate / 2)) return 1;
     return 0;
 }

@@ -15,6 +15,7 @@ void AudioSource::ReadFields(FieldReader& reader) {
     reader.Field("mute", _mute);
     reader.Field("loop", _loop);
     reader.Field("playOnAwake", _playOnAwake);
+    reader.Field("playOut", _playOut);
     _volume = std::clamp(_volume, 0.0f, 1.0f);
 }
 
@@ -28,11 +29,20 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    Stop();
+    Release();
     _active = false;
 }
 
 void AudioSource::OnDestroy() {
+    Release();
+}
+
+void AudioSource::Release() {
+    if (_playOut && !_playingLoops) {
+        _voice = 0;  // the backend plays it out and frees the voice itself
+        _playing = false;
+        return;
+    }
     Stop();
 }
 

@@ -11,7 +11,7 @@ class FieldReader;
 
 // Plays a clip from its scene object. The sound keeps real time (the time scale does not
 // stretch it) whether or not a device is heard; it stops when the source is disabled or
-// destroyed.
+// destroyed, unless the source plays out (then a sound played once goes on to its end).
 class AudioSource : public Component {
 public:
     const AudioClip* Clip() const { return _clip; }
@@ -26,6 +26,10 @@ public:
     bool Loop() const { return _loop; }
     // Whether the next Play repeats its clip until stopped.
     void SetLoop(bool loop) { _loop = loop; }
+    bool PlaysOut() const { return _playOut; }
+    // Whether a sound played once goes on to its end when the source is disabled or destroyed
+    // (a click whose button changes the scene). Looping sounds stop all the same.
+    void SetPlayOut(bool playOut) { _playOut = playOut; }
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
 
@@ -38,7 +42,7 @@ public:
     // The backend's handle of the sound being played, 0 when none is heard.
     VoiceId Voice() const { return _voice; }
 
-    // "clip", "volume", "mute", "loop", "playOnAwake".
+    // "clip", "volume", "mute", "loop", "playOnAwake", "playOut".
     void ReadFields(FieldReader& reader);
 
     void Awake() override;
@@ -49,12 +53,15 @@ public:
 private:
     float EffectiveVolume() const { return _mute ? 0.0f : _volume; }
     double Now() const;
+    // Lets go of the sound: stopped, or left to play to its end when the source plays out.
+    void Release();
 
     const AudioClip* _clip = nullptr;
     float _volume = 1.0f;
     bool _mute = false;
     bool _loop = false;
     bool _playOnAwake = false;
+    bool _playOut = false;
 
     AudioSystem* _system = nullptr;
     bool _active = false;  // between OnEnable and OnDisable

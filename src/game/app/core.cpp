@@ -70,7 +70,7 @@ void Core::Complete(Hashtable*) {
     player.SetLevel(std::min(player.Level() + 1, PlayerData::MaxSavedValue));
     // Written at once: a game killed or a page dropped while the donations are offered keeps
     // the level it has just won.
-    _saveLoadService->SaveAllData();
+    _saveLoadService->SavePlayerData();
     // The end window takes the screen: the HUD's bar would show at the panel's corners.
     if (_hud) _uiService->CloseWindow(_hud, false);
     _uiService->OpenWindow(WindowType::DonatWindow, true, true, true);
@@ -85,7 +85,7 @@ void Core::OnSceneUnloaded(const engine::SceneInfo&) {
 void Core::QuitedCallback() {
     CommonTools::SaveCurrentTime();
     SaveManager::SetString(SaveKey::SearchedCard, "None");
-    _saveLoadService->SaveAllData();
+    _saveLoadService->SavePlayerData();
 }
 
 }  // namespace game

@@ -41,7 +41,8 @@ public:
     // file at once, and offers the donations.
     void Complete(Hashtable* param);
     void OnSceneUnloaded(const engine::SceneInfo& scene);
-    // Stores the quit time and "None" in the key-value file, then writes the player files.
+    // Stores the quit time and "None" in the key-value file, then writes the player's progress
+    // (the audio configuration is written only when the player changes a switch).
     void QuitedCallback();
 
     engine::Transform* UICanvas() const { return _uiCanvas; }

@@ -56,7 +56,10 @@ void AudioService::OnPlaySound(int clipId) {
     if (!row || !row->TargetAudioClip()) return;
     engine::AudioSource* source = FindAudioSource();
     const bool isNew = source == nullptr;
-    if (isNew) source = &GetGameObject().AddComponent<engine::AudioSource>();
+    if (isNew) {
+        source = &GetGameObject().AddComponent<engine::AudioSource>();
+        source->SetPlayOut(true);
+    }
     source->SetVolume(row->Volume());
     source->SetClip(row->TargetAudioClip());
     source->SetMute(_mute);
@@ -71,8 +74,26 @@ void AudioService::OnPlayRandomSound() {
     OnPlaySound(static_cast<int>(_audioClipsAttack[engine::Random::Range(0, 3)]));
 }
 
+void AudioService::StopSound(int clipId) {
+    for (const AudioClipEntity& c : clips) {
+        if (static_cast<int>(c.Id()) != clipId || !c.TargetAudioClip()) continue;
+        for (const Sound& s : _soundsSource) {
+            if (!s.audioSource || s.audioSource->Clip() != c.TargetAudioClip()) continue;
+            engine::Tweens::KillAll(*s.audioSource);  // its freeing call is not needed now
+            s.audioSource->Stop();
+            s.audioSource->SetClip(nullptr);
+        }
+    }
+}
+
+void AudioService::SetSwitches(bool musicOn, bool soundsOn) {
+    _musicMute = !musicOn;
+    _mute = !soundsOn;
+    UpdateVolumeSounds();
+}
+
 void AudioService::UpdateVolumeSounds() {
-    if (_musicSource) _musicSource->SetMute(_mute);
+    if (_musicSource) _musicSource->SetMute(_musicMute);
     for (const Sound& s : _soundsSource)
         if (s.audioSource) s.audioSource->SetMute(_mute);
 }
@@ -83,7 +104,7 @@ void AudioService::PlayMusic() {
     _musicSource->SetLoop(true);
     _musicSource->SetClip(_background);
     _musicSource->SetVolume(_backgroundVolume);
-    _musicSource->SetMute(_mute);
+    _musicSource->SetMute(_musicMute);
     _musicSource->Play();
 }
 

@@ -29,7 +29,8 @@ namespace game {
     X(range_attachment_attack, 10) \
     X(start_round, 11) \
     X(lose, 12) \
-    X(reload, 13)
+    X(reload, 13) \
+    X(lock, 14)
 // clang-format on
 SKYLOCK_ENUM(AudioClipId, SKYLOCK_AUDIO_CLIP_IDS)
 
@@ -52,9 +53,11 @@ struct Sound {
     AudioClipId clipId = AudioClipId::button;
 };
 
-// Plays short sound effects by identifier from a pool of sources on its own object. A source
-// is reused once its last clip has had time to finish (in scaled time); a new one is added
-// only when every source is busy.
+// Plays short sound effects by identifier from a pool of sources on its own object, and the
+// looping background music. A source is reused once its last clip has had time to finish (in
+// scaled time); a new one is added only when every source is busy. An effect plays to its end
+// even when the scene changes under it (the click of a button that loads the next level).
+// The music and the effects are muted apart, by the configuration's two switches.
 class AudioService : public engine::Component {
 public:
     AudioService();
@@ -66,9 +69,17 @@ public:
     void OnPlaySound(int clipId);
     // Plays one of the three attack sounds at random.
     void OnPlayRandomSound();
+    // Cuts every sound of this identifier that is playing, freeing its source.
+    void StopSound(int clipId);
+    // Gives the mute flags to the music source and to every pooled source.
     void UpdateVolumeSounds();
     // Starts the looping background music (a new source each call).
     void PlayMusic();
+    // The configuration's switches: music and effects each heard or muted.
+    void SetSwitches(bool musicOn, bool soundsOn);
+    bool MusicMuted() const { return _musicMute; }
+    bool SoundsMuted() const { return _mute; }
+    const engine::AudioSource* MusicSource() const { return _musicSource; }
 
     const std::vector<Sound>& Sources() const { return _soundsSource; }
     void OnSceneLoaded(const engine::SceneInfo& scene);
@@ -83,7 +94,8 @@ private:
     std::vector<Sound> _soundsSource;
     AudioClipId _audioClipsAttack[3] = {AudioClipId::close_attack_1, AudioClipId::close_attack_2,
                                         AudioClipId::close_attack_3};
-    bool _mute = false;
+    bool _mute = false;       // the effects
+    bool _musicMute = false;  // the music
     int _sceneLoadedSubscription = 0;
 };
 

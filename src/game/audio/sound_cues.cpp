@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_service.h"
+#include "game/gameplay/attack.h"
+#include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
 
 namespace game {
@@ -14,7 +16,15 @@ void SoundCues::Start() {
     AudioService* audio = _audio;
     _clickSubscription = engine::Button::AnyClick().Add(
         [audio](engine::Button&) { audio->OnPlaySound(static_cast<int>(AudioClipId::button)); });
-    engine::Container* container = GetGameObject().GetEngine().SceneContainer();
+    engine::Engine& engine = GetGameObject().GetEngine();
+    _attack = engine.FindAnyOfType<Attack>();
+    engine::Container* container = engine.SceneContainer();
+    if (container && container->IsBound<ISaveLoadService>()) {
+        _saveLoadService = &container->Resolve<ISaveLoadService>();
+        _saveLoadService->OnDataUpdated() = [this] { ApplySwitches(); };
+        ApplySwitches();
+    }
+    audio->PlayMusic();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
     ui.AddListener(UIEventType::CarRemovedAction,
@@ -27,9 +37,32 @@ void SoundCues::Start() {
     });
 }
 
+void SoundCues::ApplySwitches() {
+    const GameConfig& config = _saveLoadService->GameConfig();
+    _audio->SetSwitches(config.MusicOn != 0, config.SoundsOn != 0);
+}
+
+void SoundCues::Update() {
+    if (!_audio || !_attack) return;
+    // The lock is held on every frame that adds time on a target; the cue runs from the first
+    // such frame and is cut on the first frame without (target lost, or the hit itself).
+    const float timer = _attack->CheckTimer();
+    const bool holding = _attack->State() == AttackState::TimerCheck && timer > _lastCheckTimer;
+    _lastCheckTimer = timer;
+    if (holding == _locking) return;
+    _locking = holding;
+    if (holding)
+        _audio->OnPlaySound(static_cast<int>(AudioClipId::lock));
+    else
+        _audio->StopSound(static_cast<int>(AudioClipId::lock));
+}
+
 void SoundCues::OnDestroy() {
     if (_clickSubscription) engine::Button::AnyClick().Remove(_clickSubscription);
     _clickSubscription = 0;
+    // The service outlives the scene's objects by a moment; it must not call back here.
+    if (_saveLoadService) _saveLoadService->OnDataUpdated() = nullptr;
+    _saveLoadService = nullptr;
 }
 
 }  // namespace game

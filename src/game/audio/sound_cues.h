@@ -5,19 +5,32 @@
 
 namespace game {
 
+class Attack;
 class AudioService;
+class ISaveLoadService;
 
 // Ties the game's moments to its sounds: a click for every button, an explosion (one of the
 // three attack sounds) for every downed target, a jingle when a round starts and when a level
-// is complete. It lives beside the audio service in the scene.
+// is complete, and the lock cue while the crosshair holds a target. It starts the music, and
+// gives the audio service the configuration's music and sound switches, at scene start and
+// whenever they change. It lives beside the audio service in the scene.
 class SoundCues : public engine::Component {
 public:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
+    bool LockCueOn() const { return _locking; }
+
 private:
+    void ApplySwitches();
+
     AudioService* _audio = nullptr;
+    Attack* _attack = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
     int _clickSubscription = 0;
+    float _lastCheckTimer = 0.0f;
+    bool _locking = false;
 };
 
 }  // namespace game

@@ -143,7 +143,7 @@ void Cars::CreateNewColumn(bool needIncrease) {
     if (player.ColumnIndex() < 0) player.SetColumnIndex(0);
     if (player.ColumnIndex() < n && needIncrease) {
         player.SetColumnIndex(player.ColumnIndex() + 1);
-        _saveLoadService->SaveAllData();
+        _saveLoadService->SavePlayerData();
     }
     const glm::vec2 at = _randomService->GetValue(_carsMover->CarsBorders());
     const int k = _saveLoadService->PlayerData().ColumnIndex();

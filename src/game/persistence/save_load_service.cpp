@@ -38,7 +38,15 @@ void SaveLoadService::LoadAllData() {
 }
 
 void SaveLoadService::SaveAllData() {
+    SavePlayerData();
+    SaveGameConfig();
+}
+
+void SaveLoadService::SavePlayerData() {
     Write(_playerDataPath, _playerData);
+}
+
+void SaveLoadService::SaveGameConfig() {
     Write(_gameConfigDataPath, _gameConfig);
 }
 

@@ -22,6 +22,10 @@ public:
     virtual bool IsSaveFileExist(const std::string& path) const = 0;
     // Writes both records. A write that fails is said once on stderr; the game goes on.
     virtual void SaveAllData() = 0;
+    // Writes one record, the same way. The game saves its progress with SavePlayerData and
+    // writes the configuration only when the player changes a switch.
+    virtual void SavePlayerData() = 0;
+    virtual void SaveGameConfig() = 0;
     // Replaces both records with what their files hold.
     virtual void LoadAllData() = 0;
 };
@@ -39,6 +43,8 @@ public:
     game::GameConfig& GameConfig() override { return _gameConfig; }
     bool IsSaveFileExist(const std::string& path) const override;
     void SaveAllData() override;
+    void SavePlayerData() override;
+    void SaveGameConfig() override;
     void LoadAllData() override;
 
     const std::string& PlayerDataPath() const { return _playerDataPath; }

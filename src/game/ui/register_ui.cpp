@@ -17,7 +17,7 @@ void RegisterUiTypes(engine::Engine& engine) {
     engine::Registry& types = engine.Types();
     types.Component<HUDWindow>("HUDWindow").Inject(&HUDWindow::Construct);
     types.Component<TapToPlayWindow>("TapToPlayWindow");
-    types.Component<PauseWindow>("PauseWindow");
+    types.Component<PauseWindow>("PauseWindow").Inject(&PauseWindow::Construct);
     types.Component<CompleteWindow>("CompleteWindow");
     types.Component<FailWindow>("FailWindow");
     types.Component<PointersWindow>("PointersWindow");

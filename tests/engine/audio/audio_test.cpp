@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -180,6 +185,31 @@ TEST_F(AudioTest, ADestroyedOrDisabledSourceStopsItsSound) {
     EXPECT_EQ(backend.SoundingCount(), 1);
 }
 
+TEST_F(AudioTest, ASourceThatPlaysOutLetsASingleSoundFinishAfterItIsGone) {
+    AudioSource& once = NewSource();
+    AudioSource& looped = NewSource();
+    AudioSource& disabled = NewSource();
+    looped.SetLoop(true);
+    for (AudioSource* s : {&once, &looped, &disabled}) {
+        s->SetPlayOut(true);
+        s->Play();
+    }
+    const VoiceId onceVoice = once.Voice(), loopedVoice = looped.Voice();
+    const VoiceId disabledVoice = disabled.Voice();
+    runner.StepSeconds(0.5f);
+    runner.GetEngine().Destroy(once.GetGameObject());
+    runner.GetEngine().Destroy(looped.GetGameObject());
+    disabled.SetEnabled(false);
+    EXPECT_FALSE(disabled.IsPlaying());  // the source itself is done with it
+    runner.Step();
+    EXPECT_TRUE(backend.IsSounding(onceVoice));
+    EXPECT_TRUE(backend.IsSounding(disabledVoice));
+    EXPECT_FALSE(backend.IsSounding(loopedVoice));  // a loop would never end: it stops
+    runner.StepSeconds(1.5f);
+    EXPECT_FALSE(backend.IsSounding(onceVoice));  // heard to its end, and no longer
+    EXPECT_EQ(backend.SoundingCount(), 0);
+}
+
 TEST_F(AudioTest, ASourceFromAFileTakesItsFieldsAndCanPlayOnAwake) {
     Engine& e = runner.GetEngine();
     auto* speaker = e.Resources().Load<Template>("Templates/Speaker");
@@ -231,7 +261,8 @@ TEST(GameSounds, EveryClipLoadsShortAndAudible) {
                            "range_attachment_attack",
                            "start_round",
                            "lose",
-                           "reload"};
+                           "reload",
+                           "lock"};
     std::set<std::string> openings;
     for (const char* name : names) {
         const std::string path = std::string("Sounds/") + name;
@@ -254,6 +285,66 @@ TEST(GameSounds, EveryClipLoadsShortAndAudible) {
         openings.insert(clip->Bytes().substr(44, 4000));
     }
     EXPECT_EQ(openings.size(), std::size(names)) << "two clips begin alike";
+}
+
+// Samples of a 16-bit mono clip, from -1 to 1.
+std::vector<double> Samples(const AudioClip& clip) {
+    const std::string_view bytes = clip.SampleBytes();
+    std::vector<double> out;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                static_cast<unsigned char>(bytes[i + 1]) << 8) /
+                      32768.0);
+    return out;
+}
+
+double Rms(const std::vector<double>& s, size_t from, size_t count) {
+    double sum = 0.0;
+    for (size_t i = from; i < from + count && i < s.size(); ++i) sum += s[i] * s[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// The scene's volume for a clip: its row in the audio service's table, or the music's own.
+float SceneVolume(const std::string& path) {
+    std::ifstream in(SKYLOCK_RESOURCES_DIR "/Scenes/Game.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene["objects"])
+        for (const auto& c : object.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "AudioService") {
+                if (c.value("_background", "") == path) return c.value("_backgroundVolume", 1.0f);
+                for (const auto& row : c["clips"])
+                    if (row.value("targetAudioClip", "") == path) return row.value("volume", 1.0f);
+            }
+    return -1.0f;
+}
+
+// The music is short, joins itself without a click, and at its volume in the scene stays well
+// under the explosions and the lock cue, so that they are heard clearly over it.
+TEST(GameSounds, TheMusicLoopsSeamlesslyUnderTheEffects) {
+    platform::HeadlessRunner runner({.resourcesRoot = SKYLOCK_RESOURCES_DIR});
+    engine::ResourceStore& store = runner.GetEngine().Resources();
+    const auto* music = store.Load<AudioClip>("Sounds/music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Channels(), 1);
+    EXPECT_GE(music->Length(), 4.0f);
+    EXPECT_LE(music->Length(), 20.0f);
+    EXPECT_LT(music->Bytes().size(), 512u * 1024u);
+    const std::vector<double> m = Samples(*music);
+    ASSERT_GT(m.size(), 2u);
+    EXPECT_LT(std::abs(m.back() - m.front()), 0.02) << "a step where the loop joins";
+    const double musicLevel = Rms(m, 0, m.size()) * SceneVolume("Sounds/music");
+    ASSERT_GT(musicLevel, 0.0);
+    for (const char* effect : {"close_attack_1", "close_attack_2", "close_attack_3", "lock"}) {
+        const std::string path = std::string("Sounds/") + effect;
+        const AudioClip& clip = *store.Load<AudioClip>(path);
+        const std::vector<double> e = Samples(clip);
+        // The effect's loudest tenth of a second, as the scene plays it.
+        const size_t window = static_cast<size_t>(clip.SampleRate() / 10);
+        double loudest = 0.0;
+        for (size_t at = 0; at + window <= e.size(); at += window / 4)
+            loudest = std::max(loudest, Rms(e, at, window));
+        EXPECT_GT(loudest * SceneVolume(path), 2.0 * musicLevel) << path;  // 6 dB and more
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
+#include "game/gameplay/game_scene.h"
 #include "game/gameplay/level_run.h"
 #include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
@@ -12,6 +13,7 @@
 #include "game/ui/windows/hud_window.h"
 
 using namespace game;
+using componentstest::ButtonNamed;
 using gameplaytest::LevelRun;
 
 namespace {
@@ -98,14 +100,6 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelOnlyAndTheFirstDragSendsItAwa
         EXPECT_FALSE(hint.IsActive);
         EXPECT_FLOAT_EQ(hint.Renderer()->GetColor().a, 0.0f);
     }
-}
-
-const engine::Button& ButtonNamed(const engine::Component& window, const std::string& name) {
-    std::vector<engine::Button*> buttons;
-    window.GetGameObject().GetComponentsInChildren(buttons);
-    for (const engine::Button* b : buttons)
-        if (b->GetGameObject().Name() == name) return *b;
-    throw std::runtime_error("no button " + name);
 }
 
 // The pause window's restart plays the same level again from its start window, after the

@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/resource_store.h"
+#include "engine/ui/button.h"
 #include "game/audio/audio_service.h"
+#include "game/gameplay/attack.h"
+#include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/game_scene.h"
+#include "game/ui/windows/donat_window.h"
+#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
+#include "platform/headless/headless_audio.h"
 
 using namespace game;
 using gameplaytest::LevelRun;
@@ -37,15 +49,23 @@ protected:
         return started;
     }
 
+    platform::HeadlessAudioBackend& Backend() {
+        return dynamic_cast<platform::HeadlessAudioBackend&>(
+            *run.Engine().GetSystem<engine::AudioSystem>()->Backend());
+    }
+
     LevelRun run{componentstest::Game()};
     AudioService& audio = run.Get<AudioService>();
     std::set<std::pair<const engine::AudioSource*, const engine::AudioClip*>> playing;
 };
 
 TEST_F(SoundCuesTest, TheGamesMomentsMakeTheirSounds) {
-    EXPECT_TRUE(Heard(0.5f).empty());  // the scene starts in silence
+    EXPECT_TRUE(Heard(0.5f).empty());  // no effect before the tap; only the music plays
     componentstest::TapPlay(run);
-    const auto start = Heard(0.1f);  // the click, and the round that it starts
+    // The click, and the round that it starts (with the lock cue: the first car comes out
+    // under the crosshair).
+    auto start = Heard(0.1f);
+    std::erase(start, Clip("lock"));
     EXPECT_EQ(std::multiset<const engine::AudioClip*>(start.begin(), start.end()),
               (std::multiset<const engine::AudioClip*>{Clip("button"), Clip("start_round")}));
 
@@ -53,7 +73,8 @@ TEST_F(SoundCuesTest, TheGamesMomentsMakeTheirSounds) {
     run.Engine().FindObjectsOfType(cars);
     ASSERT_FALSE(cars.empty());
     cars[0]->GetDamage();
-    const auto downed = Heard(1.0f);
+    auto downed = Heard(1.0f);
+    std::erase(downed, Clip("lock"));
     ASSERT_EQ(downed.size(), 1u);
     const std::set<const engine::AudioClip*> attacks = {
         Clip("close_attack_1"), Clip("close_attack_2"), Clip("close_attack_3")};
@@ -61,6 +82,122 @@ TEST_F(SoundCuesTest, TheGamesMomentsMakeTheirSounds) {
 
     run.UI().TriggerEvent(UIEventType::GameWinAction);  // what the HUD raises when time is up
     EXPECT_EQ(Heard(0.1f), std::vector<const engine::AudioClip*>{Clip("level_done")});
+}
+
+// The sources playing this clip now.
+std::vector<engine::AudioSource*> Playing(AudioService& audio, const engine::AudioClip* clip) {
+    std::vector<engine::AudioSource*> found;
+    for (const Sound& s : audio.Sources())
+        if (s.audioSource->Clip() == clip && s.audioSource->IsPlaying())
+            found.push_back(s.audioSource);
+    return found;
+}
+
+TEST_F(SoundCuesTest, TheLockCueRisesWhileATargetIsHeldAndStopsWhenItIsLost) {
+    componentstest::TapPlay(run);
+    run.Freeze();
+    const engine::AudioClip* lock = Clip("lock");
+    const Attack& attack = run.Get<Attack>();
+    // The cue climbs over exactly the time a lock takes.
+    EXPECT_NEAR(lock->Length(), attack.RetentionDelay(), 0.01f);
+    std::vector<Car*> cars;
+    run.Engine().FindObjectsOfType(cars);
+    ASSERT_FALSE(cars.empty());
+    engine::Transform& holder = run.Get<CameraMover>().CameraHolder();
+    const glm::vec3 away = cars[0]->GetTransform().Position() + glm::vec3(30, 30, 0);
+    holder.SetPosition(away);
+    run.Runner().StepSeconds(0.2f);
+    EXPECT_TRUE(Playing(audio, lock).empty());  // nothing under the crosshair
+
+    holder.SetPosition(cars[0]->GetTransform().Position());
+    run.Runner().StepSeconds(0.15f);
+    const std::vector<engine::AudioSource*> cue = Playing(audio, lock);
+    ASSERT_EQ(cue.size(), 1u);
+    const engine::VoiceId voice = cue[0]->Voice();
+    EXPECT_TRUE(Backend().IsSounding(voice));
+
+    holder.SetPosition(away);  // off the target, mid-lock
+    run.Runner().StepSeconds(0.05f);
+    EXPECT_TRUE(Playing(audio, lock).empty());
+    EXPECT_FALSE(Backend().IsSounding(voice));
+    EXPECT_GT(attack.CheckTimer(), 0.0f);  // the lock did not complete
+}
+
+TEST_F(SoundCuesTest, AClickThatChangesTheSceneIsHeardToItsEnd) {
+    componentstest::TapPlay(run);
+    run.Runner().StepSeconds(0.5f);
+    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
+    run.Runner().StepSeconds(0.5f);
+    engine::VoiceId click = 0;
+    const int noted = engine::Button::AnyClick().Add([&](engine::Button&) {
+        const auto playing = Playing(audio, Clip("button"));
+        if (!playing.empty()) click = playing.back()->Voice();
+    });
+    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<PauseWindow>(), "Restart button"));
+    engine::Button::AnyClick().Remove(noted);
+    ASSERT_NE(click, 0u);
+    EXPECT_NO_THROW(run.Get<TapToPlayWindow>());  // the scene has been loaded again
+    EXPECT_TRUE(Backend().IsSounding(click));
+    ASSERT_NE(Backend().Find(click), nullptr);
+    EXPECT_EQ(Backend().Find(click)->clip, Clip("button"));
+    run.Runner().StepSeconds(Clip("button")->Length());
+    EXPECT_FALSE(Backend().IsSounding(click));  // and then it is over
+}
+
+ino_t FileId(const std::filesystem::path& file) {
+    struct stat s {};
+    return ::stat(file.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+// The pause window's switches reach the audio service, and the configuration is written when
+// one is pressed and at no other time.
+TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem) {
+    gameplaytest::LevelOptions options = componentstest::Game();
+    options.gameConfig = R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})";
+    LevelRun run(options);
+    const std::filesystem::path config = run.folder / "GameConfig";
+    const ino_t original = FileId(config);
+    ASSERT_NE(original, 0u);
+    run.Runner().Step();
+    AudioService& audio = run.Get<AudioService>();
+    ASSERT_NE(audio.MusicSource(), nullptr);
+    EXPECT_TRUE(audio.MusicSource()->IsPlaying());  // the music runs, silently
+    EXPECT_TRUE(audio.MusicSource()->Mute());
+    EXPECT_TRUE(audio.MusicSource()->Loop());
+    EXPECT_FALSE(audio.SoundsMuted());
+
+    componentstest::TapPlay(run);
+    run.Runner().StepSeconds(1.0f);
+    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
+    run.Runner().StepSeconds(0.5f);
+    EXPECT_EQ(FileId(config), original);  // starting and pausing wrote nothing
+
+    PauseWindow& pause = run.Get<PauseWindow>();
+    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Sounds switch"));
+    EXPECT_EQ(storagetest::Slurp(config),
+              R"({"MusicOn":0,"SoundsOn":0,"MusicVolume":1.0,"SoundsVolume":1.0})");
+    EXPECT_TRUE(audio.SoundsMuted());
+    for (const Sound& s : audio.Sources()) EXPECT_TRUE(s.audioSource->Mute());
+    EXPECT_TRUE(audio.MusicSource()->Mute());
+
+    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Music switch"));
+    EXPECT_EQ(storagetest::Slurp(config),
+              R"({"MusicOn":1,"SoundsOn":0,"MusicVolume":1.0,"SoundsVolume":1.0})");
+    EXPECT_FALSE(audio.MusicSource()->Mute());
+    EXPECT_TRUE(audio.SoundsMuted());
+    const ino_t toggled = FileId(config);
+
+    // Resumed, the level plays to its end and the next one starts: nothing writes it again.
+    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Resume button"));
+    run.Runner().StepSeconds(35.0f);
+    ASSERT_NE(run.Engine().FindAnyOfType<DonatWindow>(), nullptr);
+    for (const Sound& s : audio.Sources()) EXPECT_TRUE(s.audioSource->Mute());  // the jingle too
+    run.Engine().Scenes().LoadScene("Game");
+    run.Runner().StepSeconds(0.1f);
+    EXPECT_TRUE(run.Get<AudioService>().SoundsMuted());  // the next scene reads the file
+    EXPECT_FALSE(run.Get<AudioService>().MusicMuted());
+    run.Engine().Shutdown();
+    EXPECT_EQ(FileId(config), toggled);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gameplay/level_run.h"
 #include "game/ui/windows/flow_windows.h"
@@ -34,6 +38,15 @@ inline void Tap(gameplaytest::LevelRun& run, const engine::Component& element) {
 }
 
 // Taps play on the start window once it is up.
+// The button of that name inside a window.
+inline const engine::Button& ButtonNamed(const engine::Component& window, const std::string& name) {
+    std::vector<engine::Button*> buttons;
+    window.GetGameObject().GetComponentsInChildren(buttons);
+    for (const engine::Button* b : buttons)
+        if (b->GetGameObject().Name() == name) return *b;
+    throw std::runtime_error("no button " + name);
+}
+
 inline void TapPlay(gameplaytest::LevelRun& run) {
     run.Runner().StepSeconds(0.6f);
     auto* window = run.Engine().FindAnyOfType<game::TapToPlayWindow>();

@@ -65,6 +65,7 @@ struct LevelOptions {
     int screenHeight = 960;
     std::optional<int> columnIndex;  // a saved formation index to start from (none: a new player)
     std::optional<int> level;        // a saved completed-level count to start from
+    std::optional<std::string> gameConfig;  // the audio configuration file to start from
     // Changes to the scene file before it loads (the resources are then a copy of the root).
     std::function<void(nlohmann::json& scene)> edit;
 };
@@ -111,6 +112,7 @@ public:
         ProbeLog().clear();
         if (_options.columnIndex || _options.level)
             WritePlayerData(_options.level.value_or(0), _options.columnIndex.value_or(0));
+        if (_options.gameConfig) storagetest::Spit(folder / "GameConfig", *_options.gameConfig);
         game::InstallGame(Engine());
         Engine().Types().Component<ListenerProbe>("ListenerProbe");
         _runner.LoadScene(_options.scene);

@@ -3,6 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
 #include "game/util/common_tools.h"
 
@@ -38,6 +41,10 @@ void PauseWindow::ReadFields(engine::FieldReader& r) {
     r.Field("_closeButton", _closeButton);
     r.Field("_resumeButton", _resumeButton);
     r.Field("_restartButton", _restartButton);
+    r.Field("_musicButton", _musicButton);
+    r.Field("_soundsButton", _soundsButton);
+    r.Field("_musicLabel", _musicLabel);
+    r.Field("_soundsLabel", _soundsLabel);
 }
 
 void PauseWindow::Initialize() {
@@ -46,13 +53,58 @@ void PauseWindow::Initialize() {
     _closeId = _closeButton->OnClick.Add([this] { OnResume(); });
     _restartId = _restartButton->OnClick.Add([this] { OnRestart(); });
     _resumeId = _resumeButton->OnClick.Add([this] { OnResume(); });
+    if (_musicButton) _musicId = _musicButton->OnClick.Add([this] { OnToggleMusic(); });
+    if (_soundsButton) _soundsId = _soundsButton->OnClick.Add([this] { OnToggleSounds(); });
+    ShowSwitches();
 }
 
 void PauseWindow::OnDestroy() {
     if (_closeId) _closeButton->OnClick.Remove(_closeId);
     if (_restartId) _restartButton->OnClick.Remove(_restartId);
     if (_resumeId) _resumeButton->OnClick.Remove(_resumeId);
-    _closeId = _restartId = _resumeId = 0;
+    if (_musicId) _musicButton->OnClick.Remove(_musicId);
+    if (_soundsId) _soundsButton->OnClick.Remove(_soundsId);
+    _closeId = _restartId = _resumeId = _musicId = _soundsId = 0;
+}
+
+void PauseWindow::OnToggleMusic() {
+    if (!_saveLoadService) return;
+    int32_t& on = _saveLoadService->GameConfig().MusicOn;
+    on = on ? 0 : 1;
+    Toggled();
+}
+
+void PauseWindow::OnToggleSounds() {
+    if (!_saveLoadService) return;
+    int32_t& on = _saveLoadService->GameConfig().SoundsOn;
+    on = on ? 0 : 1;
+    Toggled();
+}
+
+void PauseWindow::Toggled() {
+    _saveLoadService->SaveGameConfig();
+    if (const auto& updated = _saveLoadService->OnDataUpdated()) updated();
+    ShowSwitches();
+}
+
+namespace {
+
+// A switch shows its state in words, and a switch that is off is dimmed.
+void ShowSwitch(engine::Button* button, engine::Label* label, bool on, const char* onText,
+                const char* offText) {
+    if (label) label->SetText(on ? onText : offText);
+    if (engine::Image* image =
+            button ? button->GetGameObject().GetComponent<engine::Image>() : nullptr)
+        image->SetColor(on ? engine::Color{1, 1, 1, 1} : engine::Color{0.55f, 0.55f, 0.6f, 1});
+}
+
+}  // namespace
+
+void PauseWindow::ShowSwitches() {
+    if (!_saveLoadService) return;
+    const GameConfig& config = _saveLoadService->GameConfig();
+    ShowSwitch(_musicButton, _musicLabel, config.MusicOn != 0, "Music on", "Music off");
+    ShowSwitch(_soundsButton, _soundsLabel, config.SoundsOn != 0, "Sound on", "Sound off");
 }
 
 void PauseWindow::OnResume() {

@@ -7,9 +7,12 @@
 
 namespace engine {
 class Button;
-}
+class Label;
+}  // namespace engine
 
 namespace game {
+
+class ISaveLoadService;
 
 // Shown at scene start; its play button starts the level. While the window is open the
 // button pulses gently.
@@ -33,21 +36,35 @@ private:
     engine::Button* _playButton = nullptr;
 };
 
-// Opened from the HUD's options button: resumes the level or restarts the scene.
+// Opened from the HUD's options button: resumes the level or restarts the scene. Its two
+// switches turn the music and the sound effects on and off; each press writes the audio
+// configuration and tells whoever listens for data changes (the sound cues).
 class PauseWindow : public WindowBase {
 public:
+    void Construct(ISaveLoadService& saveLoadService) { _saveLoadService = &saveLoadService; }
     void ReadFields(engine::FieldReader& r);
     void Initialize() override;
     void OnDestroy() override;
     WindowType GetWindowType() const override { return WindowType::Pause; }
     void OnResume();
     void OnRestart();
+    void OnToggleMusic();
+    void OnToggleSounds();
 
 private:
+    // Writes the switches' state on their labels.
+    void ShowSwitches();
+    void Toggled();
+
     engine::Button* _closeButton = nullptr;
     engine::Button* _resumeButton = nullptr;
     engine::Button* _restartButton = nullptr;
-    int _closeId = 0, _restartId = 0, _resumeId = 0;
+    engine::Button* _musicButton = nullptr;
+    engine::Button* _soundsButton = nullptr;
+    engine::Label* _musicLabel = nullptr;
+    engine::Label* _soundsLabel = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
+    int _closeId = 0, _restartId = 0, _resumeId = 0, _musicId = 0, _soundsId = 0;
 };
 
 // A level-complete window whose continue button restarts the scene.
