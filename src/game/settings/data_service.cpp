@@ -21,8 +21,8 @@ void DataService::CheckRecords() const {
         (engine::Engine::Current().Resources().Root() / AssetPath::GlobalSettingsPath).string();
     const auto require = [&folder](const void* record, const char* name) {
         if (!record)
-            throw engine::ResourceError(folder + ": holds no " + name + " record (" + name +
-                                        ".json, of type " + name + ")");
+            throw engine::ResourceError(folder + ": no file there holds the " + name +
+                                        " record (\"type\": \"" + name + "\") that the game needs");
     };
     require(_worldSettings, "WorldSettings");
     require(_uiSettings, "UISettings");
