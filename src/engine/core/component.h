@@ -39,6 +39,9 @@ public:
     virtual void OnDestroy() {}
     // When the application quits.
     virtual void OnApplicationQuit() {}
+    // When the application goes to the background (a phone call, another app or window in
+    // front, a hidden browser page), at the start of the next frame.
+    virtual void OnApplicationPause() {}
 
     // Debug drawing, when the debug view is on (see engine/render/gizmos.h).
     virtual void OnDrawGizmos() {}

@@ -64,12 +64,15 @@ void Engine::RunFrame(float realDeltaSeconds) {
     if (_shutDown) return;
     TimeState& t = _time;
     t.unscaledDeltaTime = realDeltaSeconds;
-    t.deltaTime = realDeltaSeconds * t.timeScale;
-    t.time += t.deltaTime;
     t.unscaledTime += realDeltaSeconds;
     ++t.frameCount;
 
     for (auto& s : _systems) s->OnInput();
+    DeliverApplicationPause();
+    // Game time is set after the input, so a pause or resume tapped in this frame holds from
+    // this frame on.
+    t.deltaTime = t.paused ? 0.0f : realDeltaSeconds * t.timeScale;
+    t.time += t.deltaTime;
     RunPendingStarts();
 
     t.fixedAccumulator += t.deltaTime;
@@ -103,6 +106,15 @@ void Engine::RunFrame(float realDeltaSeconds) {
     ProcessDestroys();
     _scenes.ProcessPendingLoad();
     for (auto& s : _systems) s->OnFrameEnd();
+}
+
+void Engine::DeliverApplicationPause() {
+    if (!_applicationPausePending) return;
+    _applicationPausePending = false;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationPause();
+    }
 }
 
 void Engine::RunPendingStarts() {

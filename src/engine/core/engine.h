@@ -33,7 +33,9 @@ struct EngineConfig {
 // call of RunFrame, which returns: the platform (a desktop loop or a browser) calls it.
 //
 // Frame order:
-//   1. input events (systems' OnInput)
+//   1. input events (systems' OnInput), then OnApplicationPause if the application went to
+//      the background since the last frame; then the frame's game time is set (none while
+//      game time is paused, see Time::SetPaused)
 //   2. Start of components that have not started yet
 //   3. fixed steps: each runs every FixedUpdate, then the systems' OnFixedStep (physics);
 //      at most maxFixedStepsPerFrame steps, the rest of a long hitch is dropped
@@ -58,6 +60,9 @@ public:
     // Runs the application-quit hooks and tears the scene down (no scene-unloaded notice).
     void Shutdown();
     void RequestQuit() { _quitRequested = true; }
+    // The application went to the background (its window lost focus, was hidden or
+    // minimised): components hear it through OnApplicationPause at the start of the next frame.
+    void QueueApplicationPause() { _applicationPausePending = true; }
     bool QuitRequested() const { return _quitRequested; }
 
     TimeState& Time() { return _time; }
@@ -138,6 +143,7 @@ private:
     void OnComponentAttached(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    void DeliverApplicationPause();
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
@@ -155,6 +161,7 @@ private:
     std::vector<Component*> _startBatch;
     bool _destroysPending = false;
     bool _quitRequested = false;
+    bool _applicationPausePending = false;
     bool _shutDown = false;
     std::unordered_map<const Template*, GameObject*> _prototypes;
     std::vector<std::unique_ptr<GameObject>> _prototypeObjects;

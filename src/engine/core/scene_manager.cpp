@@ -44,6 +44,8 @@ void SceneManager::ProcessPendingLoad() {
 
 void SceneManager::Unload() {
     SceneInfo old = _active;
+    // A pause belongs to the scene it was made in: the next one starts with time running.
+    _engine._time.paused = false;
     for (auto& s : _engine._systems) s->OnSceneUnloading();
     SceneUnloaded.Invoke(old);
     _engine.DestroySceneObjects(false);

@@ -29,5 +29,11 @@ double UnscaledNow() {
 int FrameCount() {
     return Engine::Current().Time().frameCount;
 }
+bool IsPaused() {
+    return Engine::Current().Time().paused;
+}
+void SetPaused(bool paused) {
+    Engine::Current().Time().paused = paused;
+}
 
 }  // namespace engine::Time

@@ -20,6 +20,7 @@ struct TimeState {
     int frameCount = 0;
     int fixedStepsThisFrame = 0;
     bool inFixedStep = false;
+    bool paused = false;  // game time stands still (see Time::SetPaused)
 };
 
 // Shorthands for the current engine's clocks.
@@ -32,6 +33,11 @@ void SetTimeScale(float scale);
 double Now();
 double UnscaledNow();
 int FrameCount();
+// While paused, game time stands still: frames pass no scaled time, no fixed step runs and
+// tweens and delayed calls wait, real-time ones too, except those set to run while paused
+// (a window shown over the paused game). The time scale is kept; loading a scene ends a pause.
+bool IsPaused();
+void SetPaused(bool paused);
 }  // namespace Time
 
 }  // namespace engine

@@ -31,6 +31,12 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
     return *this;
 }
 
+Tween& Tween::SetRunWhilePaused(bool run) {
+    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
+        slot->runWhilePaused = run;
+    return *this;
+}
+
 Tween& Tween::OnUpdate(TweenCallback callback) {
     if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) {
         slot->onUpdate = std::move(callback);

@@ -43,6 +43,9 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // Runs in real time, unaffected by the global time scale.
     Tween& SetIgnoreTimeScale(bool ignore = true);
+    // Goes on while game time is paused (see Time::SetPaused), at the time scale unless it
+    // ignores it: for what is shown over the paused game.
+    Tween& SetRunWhilePaused(bool run = true);
     // Called after every frame's new value is written.
     Tween& OnUpdate(TweenCallback callback);
     // Called once, after the final value is written; not called when the tween is killed.

@@ -108,6 +108,7 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key, std::shared_
     slot.loopType = LoopType::Restart;
     slot.paused = false;
     slot.ignoreTimeScale = false;
+    slot.runWhilePaused = false;
     slot.swapped = false;
     slot.hasUpdate = false;
     slot.backward = false;
@@ -405,6 +406,12 @@ void TweenSystem::Prefetch(const Slot& slot) {
 #endif
 }
 
+double TweenSystem::FrameTime(const Slot& slot, const TimeState& time) {
+    if (slot.ignoreTimeScale) return time.unscaledDeltaTime;
+    // A paused frame has no scaled time of its own: what runs over it keeps the time scale.
+    return time.paused ? time.unscaledDeltaTime * time.timeScale : time.deltaTime;
+}
+
 void TweenSystem::OnLateUpdate() {
     const TimeState& time = _engine.Time();
     const int frame = time.frameCount;
@@ -419,8 +426,8 @@ void TweenSystem::OnLateUpdate() {
         if (slot.state == State::Running && !slot.paused && slot.createdFrame != frame) {
             if (slot.life && !slot.life->alive)
                 Retire(index);
-            else
-                Advance(index, slot.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime);
+            else if (!time.paused || slot.runWhilePaused)
+                Advance(index, FrameTime(slot, time));
         }
         if (slot.state == State::Running)
             _active[kept++] = index;

@@ -19,6 +19,7 @@ namespace engine {
 
 class Engine;
 class Transform;
+struct TimeState;
 
 // Runs every tween and delayed call once per frame, after Update. Tweens live in pooled
 // slots addressed by generational handles, so starting and ending them allocates nothing
@@ -103,6 +104,7 @@ private:
         LoopType loopType = LoopType::Restart;
         bool paused = false;
         bool ignoreTimeScale = false;
+        bool runWhilePaused = false;
         bool backward = false;
         bool hasUpdate = false;
         int loops = 1;
@@ -153,6 +155,8 @@ private:
     void Retire(uint32_t index);
     int KillKey(const void* key);
     void Advance(uint32_t index, double dt);
+    // The time this frame gives the slot: none while game time is paused, unless it runs then.
+    static double FrameTime(const Slot& slot, const TimeState& time);
     void ReadCurrent(Slot& slot);
     void ApplyFrom(Slot& slot);
     void NextCycle(Slot& slot);

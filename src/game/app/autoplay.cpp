@@ -5,6 +5,7 @@
 
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -88,6 +89,13 @@ void Autoplay::OnFrameEnd() {
         if (_engine.Time().unscaledTime - _donationSince >= DonationPause &&
             donation->ContinueButton())
             Tap(*donation->ContinueButton());
+        return;
+    }
+    // The game pauses itself when its window loses focus; the player carries on.
+    auto* pause = engine::Time::IsPaused() ? _engine.FindObjectOfType<PauseWindow>() : nullptr;
+    if (pause) {
+        Lift();
+        if (FullyOpen(*pause) && pause->ResumeButton()) Tap(*pause->ResumeButton());
         return;
     }
     auto* start = _levelStarted ? nullptr : _engine.FindObjectOfType<TapToPlayWindow>();

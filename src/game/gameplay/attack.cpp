@@ -25,10 +25,26 @@ void Attack::Initialize(CameraMover* cameraMover, CarCursor* carCursor) {
     _attackState = {AttackState::None, false};
     _uiService->AddListener(UIEventType::GameStartedAction,
                             [this](Hashtable* p) { OnGameStarted(p); });
+    _uiService->AddListener(UIEventType::GameWinAction,
+                            [this](Hashtable* p) { OnGameFinished(p); });
 }
 
 void Attack::OnGameStarted(Hashtable*) {
     ChangeState(AttackState::TimerCheck);
+}
+
+void Attack::OnGameFinished(Hashtable*) {
+    _checkTimer = 0.0f;
+    ChangeState(AttackState::None);
+    _carCursor->StopScaleAnimate();
+    _carCursor->DeAttack();
+}
+
+void Attack::Update() {
+    // A paused frame passes no time, but the machine could still fire a lock that had
+    // completed just before the pause.
+    if (engine::Time::IsPaused()) return;
+    StatesHandler();
 }
 
 void Attack::ChangeState(AttackState state) {

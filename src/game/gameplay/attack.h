@@ -29,8 +29,12 @@ public:
     void Construct(IUIService& uiService);
     void Initialize(CameraMover* cameraMover, CarCursor* carCursor);
     void OnGameStarted(Hashtable* param);
+    // The level is over: the machine stops and the crosshair comes to rest, so no lock
+    // completes behind the end window.
+    void OnGameFinished(Hashtable* param);
 
-    void Update() override { StatesHandler(); }
+    // One step of the machine, none while the game is paused or once the level is over.
+    void Update() override;
     void StatesHandler();
     // Casts the ray; runs `find` when it hits a car (stored in `car`), `notFind` otherwise.
     void RaycastCheck(const std::function<void()>& find, const std::function<void()>& notFind,

@@ -133,7 +133,9 @@ void Cars::OnGameStarted(Hashtable*) {
     CreateNewColumn(false);
 }
 
-void Cars::OnGameFinished(Hashtable*) {}
+void Cars::OnGameFinished(Hashtable*) {
+    _levelOver = true;
+}
 
 void Cars::CreateNewColumn(bool needIncrease) {
     const int n = EnumTools::GetLength<CarsSchemeType>();
@@ -200,6 +202,10 @@ void Cars::AddCar(Car* car) {
 
 void Cars::RemoveCar(Car* car) {
     std::erase(_tempColumn, car);
+    // A car still fading when the level ended explodes, but the level's numbers are final:
+    // it scores nothing and brings no new column.
+    if (_levelOver) return;
+    ++CarsDestroyed;
     if (_tempColumn.empty())
         engine::Tweens::Delay(
             0.5f, [this] { CreateNewColumn(true); }, true, this);

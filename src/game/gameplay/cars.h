@@ -58,9 +58,12 @@ public:
     void RemoveCar(Car* car);
 
     void OnGameStarted(Hashtable* param);
+    // The level is over: from now on a removed car adds nothing to the level's numbers.
     void OnGameFinished(Hashtable* param);
 
+    // The level's points and the number of cars destroyed, both final once the level is over.
     int32_t DownedPlanesAmount = 0;
+    int32_t CarsDestroyed = 0;
     const std::vector<Car*>& TempColumn() const { return _tempColumn; }
     engine::Transform* CarsParent() const { return _carsParent; }
     CarsMover* Mover() const { return _carsMover; }
@@ -85,6 +88,7 @@ private:
     CameraMover* _cameraMover = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
     std::vector<Car*> _tempColumn;
+    bool _levelOver = false;
     std::vector<CarsSchemeType> _createdSchemes;
     const engine::Template* _pooledExplosion = nullptr;
     // Reused for every removal, its one entry made with the spawner, so that raising the event

@@ -1,5 +1,6 @@
 #include "game/gameplay/swiper.h"
 
+#include "engine/core/time.h"
 #include "game/gameplay/camera_mover.h"
 
 namespace game {
@@ -9,6 +10,9 @@ void Swiper::OnPointerDown(const engine::PointerEvent&) {
 }
 
 void Swiper::OnDrag(const engine::PointerEvent& event) {
+    // A finger that was already down when the game paused must not move the view behind the
+    // pause window.
+    if (engine::Time::IsPaused()) return;
     if (_cameraMover) _cameraMover->Drag(event.delta);
     Dragged.Invoke();
 }

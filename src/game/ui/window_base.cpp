@@ -39,8 +39,10 @@ void WindowBase::OpenAnimate(bool isSmooth) {
     }
     // Jumps to EndValue times its size at once, then shrinks into place.
     _casedTransform->SetLocalScale(glm::vec3(EndValue));
+    // Windows are shown over the paused game too (the pause window itself).
     engine::Tweens::Scale(*_casedTransform, glm::vec3(1.0f), _openWindowDuration)
-        .SetEase(engine::Ease::InOutSine);
+        .SetEase(engine::Ease::InOutSine)
+        .SetRunWhilePaused();
 }
 
 void WindowBase::CloseAnimate(bool isSmooth) {
@@ -53,6 +55,7 @@ void WindowBase::CloseAnimate(bool isSmooth) {
     // smooth close leaves nothing on the screen.
     engine::Tweens::Scale(*_casedTransform, glm::vec3(EndValue), _closeWindowDuration)
         .SetEase(engine::Ease::InOutSine)
+        .SetRunWhilePaused()
         .OnComplete([this] {
             if (IsWindowClosed()) _casedTransform->SetLocalScale(glm::vec3(0.0f));
         });

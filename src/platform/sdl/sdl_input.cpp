@@ -169,11 +169,20 @@ bool HandleInputEvent(engine::Engine& engine, const SDL_Event& event, glm::ivec2
             return true;
         }
         case SDL_WINDOWEVENT:
-            // Ups that happen while the window is not ours never arrive.
-            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
-            input->QueueReleaseAll();
-            g_fingers.Clear();
-            return true;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Ups that happen while the window is not ours never arrive.
+                    input->QueueReleaseAll();
+                    g_fingers.Clear();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    // The player is elsewhere (a browser reports a hidden page this way too).
+                    engine.QueueApplicationPause();
+                    return true;
+                default:
+                    return false;
+            }
         default:
             return false;
     }

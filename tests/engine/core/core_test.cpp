@@ -95,6 +95,58 @@ TEST_F(CoreTest, FixedStepsPerFrameFollowFrameTimeAndTimeScale) {
     EXPECT_EQ(E().Time().maxFixedStepsPerFrame, 8);
 }
 
+// A pause stops game time where it stands: no scaled time, no fixed step, while frames,
+// updates and real time go on; the time scale outlives it, and a scene load ends it.
+TEST_F(CoreTest, APausedGameHoldsItsTimeAndFixedStepsUntilResumedOrTheSceneChanges) {
+    runner.LoadScene("Hooks");
+    GameObject& go = E().CreateObject("Stepper");
+    auto& r = go.AddComponent<coretest::Recorder>();
+    E().Time().timeScale = 2.0f;
+    runner.StepFrame(0.02f);
+    const double time = E().Time().time, real = E().Time().unscaledTime;
+    const int steps = r.fixedSteps, updates = r.updates;
+    Time::SetPaused(true);
+    for (int i = 0; i < 50; ++i) runner.StepFrame(0.02f);
+    EXPECT_EQ(E().Time().time, time);
+    EXPECT_EQ(E().Time().deltaTime, 0.0f);
+    EXPECT_EQ(r.fixedSteps, steps);
+    EXPECT_EQ(r.updates, updates + 50);
+    EXPECT_NEAR(E().Time().unscaledTime - real, 1.0, 1e-6);
+    EXPECT_EQ(Time::TimeScale(), 2.0f);
+    Time::SetPaused(false);
+    runner.StepFrame(0.02f);
+    EXPECT_NEAR(E().Time().time - time, 0.04, 1e-6);
+    EXPECT_EQ(r.fixedSteps, steps + 2);
+
+    Time::SetPaused(true);
+    E().Scenes().ReloadActiveScene();
+    runner.StepFrame(0.02f);
+    EXPECT_FALSE(Time::IsPaused());
+    EXPECT_EQ(Time::TimeScale(), 2.0f);
+}
+
+// Counts the application pauses handed out.
+class PauseListener : public Component {
+public:
+    int heard = 0;
+    void OnApplicationPause() override { ++heard; }
+};
+
+TEST_F(CoreTest, AnApplicationPauseReachesLiveComponentsOnceAtTheNextFrame) {
+    auto& awake = E().CreateObject("Listening").AddComponent<PauseListener>();
+    GameObject& off = E().CreateObject("Off");
+    auto& asleep = off.AddComponent<PauseListener>();
+    off.SetActive(false);
+    E().QueueApplicationPause();
+    E().QueueApplicationPause();
+    EXPECT_EQ(awake.heard, 0);
+    runner.Step();
+    EXPECT_EQ(awake.heard, 1);
+    EXPECT_EQ(asleep.heard, 0);
+    runner.Step();
+    EXPECT_EQ(awake.heard, 1);
+}
+
 TEST_F(CoreTest, DestructionIsDeferredToTheFrameEndAndWeakRefsThenReadAbsent) {
     GameObject& parent = E().CreateObject("Parent");
     GameObject& child = E().CreateObject("Child", &parent.GetTransform());

@@ -462,6 +462,48 @@ TEST_F(TweenTest, TimeScaleSpeedsScaledTweensAndLeavesRealTimeOnesAlone) {
     EXPECT_TRUE(stoppedReal);
 }
 
+// While game time is paused every tween and call waits, real-time ones too, and picks up
+// where it stood; one set to run while paused goes on, at the time scale unless it ignores it.
+TEST_F(TweenTest, APausedGameHoldsEveryTweenButThoseSetToRunWhilePaused) {
+    Time::SetTimeScale(2.0f);
+    float scaled = 0, real = 0, over = 0, overReal = 0;
+    bool delayed = false, realDelayed = false;
+    Tweens::Float(0, 1, 1, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
+    Tweens::Float(0, 1, 1, [&](float v) { real = v; }).SetEase(Ease::Linear).SetIgnoreTimeScale();
+    Tweens::Delay(0.9f, [&] { delayed = true; });
+    Tweens::Delay(
+        0.45f, [&] { realDelayed = true; }, true);
+    Run(0.2f);
+    EXPECT_NEAR(scaled, 0.4f, 1e-4f);
+    EXPECT_NEAR(real, 0.2f, 1e-4f);
+
+    Time::SetPaused(true);
+    Tweens::Float(0, 1, 1, [&](float v) { over = v; }).SetEase(Ease::Linear).SetRunWhilePaused();
+    Tweens::Float(0, 1, 1, [&](float v) { overReal = v; })
+        .SetEase(Ease::Linear)
+        .SetRunWhilePaused()
+        .SetIgnoreTimeScale();
+    Run(0.3f);
+    EXPECT_NEAR(over, 0.6f, 1e-4f);
+    EXPECT_NEAR(overReal, 0.3f, 1e-4f);
+    Run(3.0f);
+    EXPECT_NEAR(scaled, 0.4f, 1e-4f);
+    EXPECT_NEAR(real, 0.2f, 1e-4f);
+    EXPECT_FALSE(delayed);
+    EXPECT_FALSE(realDelayed);
+
+    Time::SetPaused(false);
+    Run(0.1f);
+    EXPECT_NEAR(scaled, 0.6f, 1e-4f);
+    EXPECT_NEAR(real, 0.3f, 1e-4f);
+    Run(0.1f);
+    EXPECT_FALSE(delayed);
+    EXPECT_FALSE(realDelayed);
+    Run(0.1f);
+    EXPECT_TRUE(delayed);
+    EXPECT_TRUE(realDelayed);
+}
+
 TEST_F(TweenTest, ADestroyedTargetsTweensStopWithoutWritingOrCompleting) {
     GameObject& doomed = E().CreateObject("Doomed");
     Swatch& doomedSwatch = doomed.AddComponent<Swatch>();

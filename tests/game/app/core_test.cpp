@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
 #include "game/gameplay/bg.h"
@@ -162,13 +163,14 @@ TEST(LevelEndTest, TheCountdownCompletesTheLevelAndWritesTheRaisedLevelAtOnce) {
     ASSERT_NE(Window<DonatWindow>(run), nullptr);
     EXPECT_TRUE(Window<DonatWindow>(run)->IsWindowOpened());
     EXPECT_TRUE(Window<HUDWindow>(run)->IsWindowClosed());  // nothing of it under the window
-    // The end of the countdown stops none of the mechanics.
+    // The end of the countdown stops the lock, so the level's numbers are final; the view
+    // and the group go on moving behind the donation window.
     const glm::vec3 holder = run.Get<CameraMover>().CameraHolder().Position();
     const glm::vec3 group = run.Get<Cars>().CarsParent()->Position();
     run.Runner().StepSeconds(1.0f);
     EXPECT_NE(run.Get<CameraMover>().CameraHolder().Position(), holder);
     EXPECT_NE(run.Get<Cars>().CarsParent()->Position(), group);
-    EXPECT_NE(run.Get<Attack>().State(), AttackState::None);
+    EXPECT_EQ(run.Get<Attack>().State(), AttackState::None);
     EXPECT_FALSE(run.Get<Cars>().TempColumn().empty());
     run.Engine().Shutdown();
     EXPECT_EQ(ReadSaved(run).level, 1);
@@ -223,6 +225,58 @@ TEST(LevelEndTest, AReloadMidFadeOrWithAColumnPendingLeavesNothingOfTheOldSceneR
     EXPECT_TRUE(run.Get<Cars>().TempColumn().empty());
     EXPECT_EQ(ActiveCars(run), 0);
     EXPECT_EQ(run.Get<Cars>().CreatedSchemes().size(), 0u);
+}
+
+// From the moment the countdown ends the level's numbers are final: a car still fading then
+// explodes but scores nothing and brings no column, a crosshair held on a car locks nothing,
+// and what the HUD shows is what the spawner and its report signal counted.
+TEST(LevelEndTest, AfterTheEndNoLockProgressesAndNoScoreIsAdded) {
+    LevelRun run(Game(0, 0.02f));
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    Cars& cars = run.Get<Cars>();
+    CameraMover& camera = run.Get<CameraMover>();
+    HUDWindow& hud = *Window<HUDWindow>(run);
+    int signalled = 0, signalledPoints = 0;
+    cars.CarDestroyed.Add([&](int32_t points) {
+        ++signalled;
+        signalledPoints += points;
+    });
+    bool over = false;
+    run.UI().AddListener(UIEventType::GameWinAction, [&](Hashtable*) { over = true; });
+    // One car downed during the level, so there is a score to keep.
+    cars.TempColumn()[0]->GetDamage();
+    run.Runner().StepSeconds(1.5f);
+    ASSERT_EQ(cars.CarsDestroyed, 1);
+    ASSERT_FALSE(cars.TempColumn().empty());
+    // Just before the end: one car starts its fade, another joins the column, to be held
+    // under the crosshair once the level is over.
+    while (run.Engine().Time().time < hud.LevelTime() - 0.3) run.Runner().Step();
+    ASSERT_FALSE(cars.TempColumn().empty());
+    engine::WeakRef<Car> fading(cars.TempColumn()[0]);
+    cars.CreateCar(fading->carSettings, camera.CursorPosition() + glm::vec2(3.0f));
+    engine::WeakRef<Car> held(cars.TempColumn().back());
+    fading->GetDamage();
+    while (!over) run.Runner().Step();
+    const std::string shown = hud.ScoreLabel()->Text();
+    const int points = cars.DownedPlanesAmount, destroyed = cars.CarsDestroyed;
+    const size_t columns = cars.CreatedSchemes().size();
+    EXPECT_TRUE(fading && fading->IsKilled());
+    for (int i = 0; i < 150 && held; ++i) {
+        const glm::vec2 c = camera.CursorPosition();
+        held->GetTransform().SetPosition({c.x, c.y, 0.0f});
+        run.Runner().Step();
+    }
+    EXPECT_FALSE(fading);  // it exploded
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->IsKilled());
+    EXPECT_EQ(run.Get<Attack>().State(), AttackState::None);
+    EXPECT_EQ(hud.ScoreLabel()->Text(), shown);
+    EXPECT_EQ(cars.DownedPlanesAmount, points);
+    EXPECT_EQ(cars.CarsDestroyed, destroyed);
+    EXPECT_EQ(cars.CreatedSchemes().size(), columns);
+    EXPECT_EQ(shown, std::to_string(points));
+    EXPECT_EQ(signalled, destroyed);
+    EXPECT_EQ(signalledPoints, points);
 }
 
 }  // namespace

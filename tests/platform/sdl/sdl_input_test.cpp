@@ -167,6 +167,43 @@ TEST_F(SdlInputTest, KeysBecomeEngineKeysAndAutoRepeatIsNotAPress) {
                                                 Width, Height));
 }
 
+// Counts the application pauses the engine hands out.
+class PauseProbe : public Component {
+public:
+    int heard = 0;
+    void OnApplicationPause() override { ++heard; }
+};
+
+TEST_F(SdlInputTest, LosingFocusHidingOrMinimisingTheWindowPausesTheApplicationOnce) {
+    PauseProbe& probe = runner.GetEngine().CreateObject("probe").AddComponent<PauseProbe>();
+    struct Case {
+        Uint8 windowEvent;
+        int heard;
+    };
+    const Case cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, 1}, {SDL_WINDOWEVENT_HIDDEN, 1},
+                          {SDL_WINDOWEVENT_MINIMIZED, 1},  {SDL_WINDOWEVENT_FOCUS_GAINED, 0},
+                          {SDL_WINDOWEVENT_SHOWN, 0},      {SDL_WINDOWEVENT_RESTORED, 0},
+                          {SDL_WINDOWEVENT_RESIZED, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.windowEvent));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.windowEvent;
+        probe.heard = 0;
+        Send({e});
+        runner.Step();
+        EXPECT_EQ(probe.heard, c.heard);
+    }
+    // A page hidden as the window goes out of focus is one pause, not two.
+    SDL_Event lost{}, hidden{};
+    lost.type = hidden.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    probe.heard = 0;
+    Send({lost, hidden});
+    EXPECT_EQ(probe.heard, 1);
+}
+
 }  // namespace
 
 #endif

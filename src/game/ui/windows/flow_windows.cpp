@@ -1,6 +1,7 @@
 #include "game/ui/windows/flow_windows.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -58,7 +59,19 @@ void PauseWindow::Initialize() {
     ShowSwitches();
 }
 
+void PauseWindow::OnOpenedState() {
+    engine::Time::SetPaused(true);
+    _holdsPause = true;
+}
+
+void PauseWindow::ReleasePause() {
+    if (!_holdsPause) return;
+    _holdsPause = false;
+    engine::Time::SetPaused(false);
+}
+
 void PauseWindow::OnDestroy() {
+    ReleasePause();
     if (_closeId) _closeButton->OnClick.Remove(_closeId);
     if (_restartId) _restartButton->OnClick.Remove(_restartId);
     if (_resumeId) _resumeButton->OnClick.Remove(_resumeId);
@@ -108,6 +121,7 @@ void PauseWindow::ShowSwitches() {
 }
 
 void PauseWindow::OnResume() {
+    ReleasePause();
     _uiService->UnloadWindow(GetWindowType());
     _uiService->OpenWindow(WindowType::HUD, false, true, true);
 }

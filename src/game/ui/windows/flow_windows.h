@@ -36,7 +36,8 @@ private:
     engine::Button* _playButton = nullptr;
 };
 
-// Opened from the HUD's options button: resumes the level or restarts the scene. Its two
+// Opened from the HUD's options button, or by the game when the player leaves it: while it
+// is shown the level's time stands still. Resumes the level or restarts the scene. Its two
 // switches turn the music and the sound effects on and off; each press writes the audio
 // configuration and tells whoever listens for data changes (the sound cues).
 class PauseWindow : public WindowBase {
@@ -50,12 +51,20 @@ public:
     void OnRestart();
     void OnToggleMusic();
     void OnToggleSounds();
+    engine::Button* ResumeButton() const { return _resumeButton; }
+
+protected:
+    // Stops the level's time.
+    void OnOpenedState() override;
 
 private:
     // Writes the switches' state on their labels.
     void ShowSwitches();
     void Toggled();
+    // Lets the level's time run again, if this window stopped it.
+    void ReleasePause();
 
+    bool _holdsPause = false;
     engine::Button* _closeButton = nullptr;
     engine::Button* _resumeButton = nullptr;
     engine::Button* _restartButton = nullptr;

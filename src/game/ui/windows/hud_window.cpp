@@ -35,9 +35,11 @@ void HUDWindow::Initialize() {
 void HUDWindow::OnOpenedState() {
     if (_countdownStarted) return;
     _countdownStarted = true;
-    _progressLabelTween =
-        UITools::CountdownTimer(*_timerProgressLabel, static_cast<int>(_levelTime), 0, _levelTime,
-                                [this] { _uiService->TriggerEvent(UIEventType::GameWinAction); });
+    _progressLabelTween = UITools::CountdownTimer(
+        *_timerProgressLabel, static_cast<int>(_levelTime), 0, _levelTime, [this] {
+            _countdownEnded = true;
+            _uiService->TriggerEvent(UIEventType::GameWinAction);
+        });
     _progressImageTween = UITools::CountdownProgress(*_timerProgressImage, _levelTime, nullptr);
 }
 
@@ -47,8 +49,14 @@ void HUDWindow::OnPlaneRemoved(Hashtable* table) {
 }
 
 void HUDWindow::OpenOptions() {
+    // Only a level in play can pause: after the end the level's numbers are final.
+    if (!_countdownStarted || _countdownEnded || IsWindowClosed()) return;
     _uiService->OpenWindow(WindowType::Pause, true, true, true);
     CloseWindow(false);
+}
+
+void HUDWindow::OnApplicationPause() {
+    OpenOptions();
 }
 
 void HUDWindow::OnGameFinished() {

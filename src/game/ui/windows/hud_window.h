@@ -28,9 +28,13 @@ public:
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::HUD; }
     void OnPlaneRemoved(Hashtable* downedPlanesAmount);
+    // Opens the pause window while the level is being played; does nothing before the
+    // countdown starts or after it has ended.
     void OpenOptions();
     // Pauses both countdown tweens.
     void OnGameFinished();
+    // The player has left the game (another app, a call, a hidden page): the level pauses.
+    void OnApplicationPause() override;
 
     float LevelTime() const { return _levelTime; }
     engine::Label* TimerLabel() const { return _timerProgressLabel; }
@@ -52,6 +56,7 @@ private:
     engine::Tween _progressImageTween;
     engine::Tween _progressLabelTween;
     bool _countdownStarted = false;
+    bool _countdownEnded = false;
 };
 
 }  // namespace game

@@ -55,7 +55,8 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
     EXPECT_NEAR(TimerValue(), left(), 1.0f);
 
     // Options, then leave the pause window by its close and its resume buttons in turn: the
-    // countdown keeps running all along and a fresh pause window is made each time.
+    // countdown follows the game's time, which stands still while paused, and a fresh pause
+    // window is made each time.
     engine::WeakRef<WindowBase> previousPause;
     for (const char* leave : {"Close button", "Resume button"}) {
         SCOPED_TRACE(leave);

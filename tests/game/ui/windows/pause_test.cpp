@@ -1,0 +1,246 @@
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/purchase/purchase_service.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "game/gameplay/attack.h"
+#include "game/gameplay/camera_mover.h"
+#include "game/gameplay/car.h"
+#include "game/gameplay/car_cursor.h"
+#include "game/gameplay/cars.h"
+#include "game/ui/windows/donat_window.h"
+#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/game_scene.h"
+
+using namespace game;
+using namespace windowstest;
+
+namespace {
+
+// The real game with the level started, counting completions, and the pause window in reach.
+class PauseTest : public GameScene {
+protected:
+    void StartLevel() {
+        Start();
+        Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+        Play(0.5f);
+        Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
+        playedAt = E().Time().time;
+        hud = Window<HUDWindow>(WindowType::HUD);
+        cars = E().FindObjectOfType<Cars>();
+        camera = E().FindObjectOfType<CameraMover>();
+        attack = E().FindObjectOfType<Attack>();
+        Play(0.5f);  // the HUD has shrunk into place
+    }
+    PauseWindow* Pause() { return Window<PauseWindow>(WindowType::Pause); }
+    void OpenPause() {
+        Tap({ButtonNamed(*hud, "Options button")});
+        ASSERT_NE(Pause(), nullptr);
+    }
+    void Resume() { Tap({ButtonNamed(*Pause(), "Resume button")}); }
+    // Plays until the level completes, at most `limit` seconds of real time; the real seconds
+    // it took.
+    double PlayToTheEnd(double limit) {
+        const double from = E().Time().unscaledTime;
+        while (wins == 0 && E().Time().unscaledTime - from < limit) runner.Step();
+        return E().Time().unscaledTime - from;
+    }
+
+    int wins = 0;
+    double playedAt = 0;  // game time at the tap on play
+    HUDWindow* hud = nullptr;
+    Cars* cars = nullptr;
+    CameraMover* camera = nullptr;
+    Attack* attack = nullptr;
+};
+
+TEST_F(PauseTest, ALevelPausedForTenSecondsLastsItsTimePlusTenAndCompletesOnce) {
+    StartLevel();
+    const double played = E().Time().unscaledTime - 0.5;  // the tap was half a second ago
+    Play(9.0f);
+    OpenPause();
+    const std::string timer = hud->TimerLabel()->Text();
+    const float fill = hud->TimerImage()->GetFillAmount();
+    const double gameTime = E().Time().time;
+    Play(10.0f);
+    // The pause window opens over the stopped level; the countdown stands still.
+    EXPECT_FLOAT_EQ(Pause()->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_EQ(hud->TimerLabel()->Text(), timer);
+    EXPECT_FLOAT_EQ(hud->TimerImage()->GetFillAmount(), fill);
+    EXPECT_EQ(E().Time().time, gameTime);
+    Resume();
+    EXPECT_FALSE(engine::Time::IsPaused());
+    const double tail = PlayToTheEnd(hud->LevelTime() + 30.0);
+    EXPECT_EQ(wins, 1);
+    EXPECT_NEAR(E().Time().unscaledTime - played, hud->LevelTime() + 10.0, 0.1);
+    EXPECT_LT(tail, hud->LevelTime());
+    Play(hud->LevelTime() + 5.0f);
+    EXPECT_EQ(wins, 1);
+}
+
+TEST_F(PauseTest, DoubleSpeedOutlivesAPauseAndTheCountdownGoesOnAtIt) {
+    StartLevel();
+    E().GetSystem<engine::InputSystem>()->QueueKeyDown(engine::KeyCode::T);
+    runner.Step();
+    E().GetSystem<engine::InputSystem>()->QueueKeyUp(engine::KeyCode::T);
+    ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 2.0f);
+    Play(2.0f);
+    OpenPause();
+    Play(5.0f);
+    Resume();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.0f);
+    // The rest of the countdown goes by in half its time.
+    const double rest = hud->LevelTime() - (E().Time().time - playedAt);
+    const double took = PlayToTheEnd(hud->LevelTime());
+    EXPECT_EQ(wins, 1);
+    EXPECT_NEAR(took, rest / 2.0, 0.05);
+}
+
+// Behind the pause window nothing of the level moves: the view's drift, the group, a car's
+// fade, a lock, the next column (a real-time delay) and the crosshair's pulse; a drag of a
+// finger that was already down does not move the view. After the resume all of it goes on.
+TEST_F(PauseTest, EverythingOfTheLevelHoldsStillBehindThePauseWindowAndGoesOnAfter) {
+    StartLevel();
+    ASSERT_EQ(cars->TempColumn().size(), 1u);
+    engine::WeakRef<Car> first(cars->TempColumn()[0]);
+    first->GetDamage();
+    Play(0.45f);  // into the car's fade
+    ASSERT_TRUE(first);
+    const float alpha = first->BodyRenderer()->GetColor().a;
+    // A finger down on the ground, as when a second finger taps pause.
+    engine::InputSystem& input = *E().GetSystem<engine::InputSystem>();
+    glm::vec2 finger{270.0f, 300.0f};
+    input.QueuePointerDown(5, finger);
+    OpenPause();
+
+    struct Still {
+        glm::vec3 view, group, cursorScale;
+        float fade;
+        size_t column;
+    };
+    auto now = [&] {
+        return Still{camera->CameraHolder().Position(), cars->CarsParent()->Position(),
+                     E().FindObjectOfType<CarCursor>()->GetTransform().LocalScale(),
+                     first ? first->BodyRenderer()->GetColor().a : -1.0f,
+                     cars->CreatedSchemes().size()};
+    };
+    const Still before = now();
+    EXPECT_FLOAT_EQ(before.fade, alpha);
+    for (int i = 0; i < 50; ++i) {
+        finger += glm::vec2(4.0f, 3.0f);
+        input.QueuePointerMove(5, finger);
+        runner.Step();
+    }
+    Play(5.0f);
+    const Still after = now();
+    EXPECT_EQ(after.view, before.view);
+    EXPECT_EQ(after.group, before.group);
+    EXPECT_EQ(after.cursorScale, before.cursorScale);
+    EXPECT_EQ(after.fade, before.fade);
+    EXPECT_EQ(after.column, 1u);
+    EXPECT_TRUE(first);
+    input.QueuePointerUp(5, finger);
+
+    Resume();
+    Play(0.4f);
+    EXPECT_FALSE(first);  // faded out and exploded
+    EXPECT_NE(E().Find("Explosion"), nullptr);
+    EXPECT_EQ(cars->CarsDestroyed, 1);
+    Play(0.6f);
+    EXPECT_EQ(cars->CreatedSchemes().size(), 2u);  // the next column, half a second later
+    EXPECT_NE(camera->CameraHolder().Position(), after.view);
+
+    // A lock in progress waits too, and completes after the resume.
+    ASSERT_FALSE(cars->TempColumn().empty());
+    Car* target = cars->TempColumn()[0];
+    auto hold = [&] {
+        const glm::vec2 c = camera->CursorPosition();
+        target->GetTransform().SetPosition({c.x, c.y, 0.0f});
+    };
+    while (attack->CheckTimer() < attack->RetentionDelay() / 2) {
+        hold();
+        runner.Step();
+    }
+    OpenPause();
+    const float timer = attack->CheckTimer();
+    for (int i = 0; i < 100; ++i) {
+        hold();
+        runner.Step();
+    }
+    EXPECT_EQ(attack->CheckTimer(), timer);
+    EXPECT_FALSE(target->IsKilled());
+    Resume();
+    for (int i = 0; i < 60 && !target->IsKilled(); ++i) {
+        hold();
+        runner.Step();
+    }
+    EXPECT_TRUE(target->IsKilled());
+}
+
+TEST_F(PauseTest, LeavingTheGameOpensThePauseWindowOnlyWhileTheLevelIsPlayed) {
+    Start();
+    Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+    Play(0.5f);
+    E().QueueApplicationPause();  // on the start window: nothing to pause
+    runner.Step();
+    EXPECT_EQ(Pause(), nullptr);
+    EXPECT_FALSE(engine::Time::IsPaused());
+
+    Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
+    hud = Window<HUDWindow>(WindowType::HUD);
+    Play(3.0f);
+    E().QueueApplicationPause();
+    runner.Step();
+    ASSERT_NE(Pause(), nullptr);
+    EXPECT_TRUE(engine::Time::IsPaused());
+    EXPECT_TRUE(hud->IsWindowClosed());
+    PauseWindow* pause = Pause();
+    E().QueueApplicationPause();  // leaving again while paused changes nothing
+    runner.Step();
+    EXPECT_EQ(Pause(), pause);
+    Resume();
+    EXPECT_FALSE(engine::Time::IsPaused());
+
+    PlayToTheEnd(hud->LevelTime() + 1.0);
+    ASSERT_EQ(wins, 1);
+    E().QueueApplicationPause();  // on the end window the numbers are final
+    runner.Step();
+    Tap({ButtonNamed(*hud, "Options button")});
+    EXPECT_EQ(Pause(), nullptr);
+    EXPECT_FALSE(engine::Time::IsPaused());
+}
+
+// The store answering while the game is paused changes nothing of the level; a restart from
+// the pause window leaves nothing frozen.
+TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothingFrozen) {
+    StartLevel();
+    OpenPause();
+    const glm::vec3 group = cars->CarsParent()->Position();
+    const std::string timer = hud->TimerLabel()->Text();
+    auto* store = E().GetSystem<engine::PurchaseService>();
+    ASSERT_TRUE(store && store->IsInitialized());
+    store->InitiatePurchase(IAPManager::Donation1);  // the store answers in real time
+    Play(10.0f);
+    EXPECT_FALSE(store->PurchaseInProgress());
+    EXPECT_EQ(cars->CarsParent()->Position(), group);
+    EXPECT_EQ(hud->TimerLabel()->Text(), timer);
+    EXPECT_EQ(cars->CreatedSchemes().size(), 1u);
+
+    Tap({ButtonNamed(*Pause(), "Restart button")});
+    runner.Step();
+    EXPECT_FALSE(engine::Time::IsPaused());
+    const double before = E().Time().time;
+    Play(1.0f);
+    EXPECT_NEAR(E().Time().time - before, 1.0, 0.03);
+    Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
+    auto* next = Window<HUDWindow>(WindowType::HUD);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, hud);
+    Play(2.0f);
+    EXPECT_LT(std::stof(next->TimerLabel()->Text()), next->LevelTime() - 1.0f);
+}
+
+}  // namespace
