@@ -118,8 +118,12 @@ public:
         _last = now;
         dt = Screenshooting() ? ScreenshotFrameSeconds : std::clamp(dt, 0.0f, MaxFrameSeconds);
         _engine.RunFrame(dt);
+        // The game's time, counting the frames of a paused game as if it ran, so that a
+        // window shown over a pause can be pictured too.
+        _shotClock +=
+            _engine.Time().paused ? dt * _engine.Time().timeScale : _engine.Time().deltaTime;
 
-        if (Screenshooting() && _engine.Time().time >= _options.screenshotAt - 1e-6) {
+        if (Screenshooting() && _shotClock >= _options.screenshotAt - 1e-6) {
             // The frame is read before it is presented: afterwards its pixels are undefined.
             if (_backend && _backend->SavePng(_options.screenshotFile)) {
                 _status = 0;
@@ -191,6 +195,7 @@ private:
     engine::RenderSystem* _render = nullptr;
     SdlRenderBackend* _backend = nullptr;  // owned by the render system
     Uint64 _last = 0;
+    double _shotClock = 0;
     bool _vsync = false;
     int _status = 0;
     bool _running = true;

@@ -12,8 +12,8 @@
 #include "game/gameplay/cars.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
-#include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/game_scene.h"
+#include "game/ui/windows/hud_window.h"
 
 using namespace game;
 using namespace windowstest;
