@@ -1,7 +1,10 @@
 // skylock: the program. Parses the command line, builds the engine with the game, and runs
 // it in a window or headless.
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +18,8 @@
 #include "engine/modules.h"
 #include "engine/random/random.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/files.h"
+#include "engine/storage/folder_lock.h"
 #include "game/app/autoplay.h"
 #include "game/app/program_options.h"
 #include "game/app/run_report.h"
@@ -29,13 +34,29 @@
 
 namespace {
 
-bool TimeIsUp(engine::Engine& engine, const game::ProgramOptions& o) {
-    return o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9;
+// Set when SIGTERM, SIGHUP or SIGINT asks the run to end: it then ends as a closed window
+// does, saving and writing its report. A second such signal ends the program at once.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+bool RunShouldEnd(engine::Engine& engine, const game::ProgramOptions& o) {
+    return stopSignal != 0 || (o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9);
 }
 
 int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
     const float frame = 1.0f / 60.0f;
-    while (!engine.QuitRequested() && !TimeIsUp(engine, o)) engine.RunFrame(frame);
+    while (!engine.QuitRequested() && !RunShouldEnd(engine, o)) engine.RunFrame(frame);
     engine.Shutdown();
     return 0;
 }
@@ -62,6 +83,8 @@ int main(int argc, char** argv) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     try {
+        // Named before the folder is first looked at: the lock below is taken in it.
+        engine::DataFolder::SetApplicationName(game::ApplicationName);
         if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
         if (o.seed) engine::Random::Seed(*o.seed);
         const bool windowed = !o.headless;
@@ -75,6 +98,22 @@ int main(int argc, char** argv) {
             return 1;
         }
 #endif
+        // Held to the end of the run: no other copy reads or writes this folder meanwhile.
+        const engine::FolderLock folderLock(engine::DataFolder::Path());
+        if (folderLock.GetState() == engine::FolderLock::State::InUse) {
+            const std::string message = "The save folder " + engine::DataFolder::Path().string() +
+                                        " is in use by another copy of skylock that is running."
+                                        " Close that one first, or give this one another"
+                                        " --data-dir.";
+            std::fprintf(stderr, "skylock: %s\n", message.c_str());
+#if SKYLOCK_HAS_SDL
+            if (windowed) platform::sdl::ShowMessage("skylock", message);
+#endif
+            return 1;
+        }
+        if (folderLock.GetState() == engine::FolderLock::State::Owned)
+            engine::Files::RemoveLeftoverTemporaries(engine::DataFolder::Path());
+        CatchStopSignals();
         engine::EngineConfig config;
         config.applicationName = game::ApplicationName;
         // A developer setting: tests and the soak run point the program at a changed copy.
@@ -114,7 +153,7 @@ int main(int argc, char** argv) {
         w.height = o.windowHeight;
         w.screenshotFile = o.screenshotFile;
         w.screenshotAt = o.screenshotAt;
-        w.shouldStop = [&engine, &o] { return TimeIsUp(engine, o); };
+        w.shouldStop = [&engine, &o] { return RunShouldEnd(engine, o); };
         w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
 #if SKYLOCK_WEB
         // The page learns of the end of the run here: main itself has returned long before.

@@ -155,6 +155,8 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         int exitCode;
         const char* said;
     };
+    const std::string shot = (scratch / "shot.png").string();
+    const std::string data = (scratch / "data").string();
     const Case cases[] = {
         {{"--bogus"}, 2, "unknown option '--bogus'"},
         {{"--seed"}, 2, "--seed"},
@@ -165,11 +167,26 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         {{"--window", "7680x7680", "--headless", "--max-seconds", "1"}, 2, "--window"},
         {{"--window", "4320x7680", "--headless", "--max-seconds", "0.1"}, 0, ""},
         {{"--headless"}, 2, "needs an end"},
+        {{"--data-dir", "", "--headless", "--max-seconds", "1"}, 2, "--data-dir needs a folder"},
+        {{"--screenshot", shot, "--headless", "--max-seconds", "1", "--data-dir", data},
+         2,
+         "does not work with --headless"},
+        {{"--screenshot", shot, "--screenshot-at", "5", "--max-seconds", "2", "--data-dir", data},
+         2,
+         "--screenshot-at 5 is after the run's end (--max-seconds 2)"},
+        // Known only when the run is over: the levels ran out before the picture's time.
+        {{"--screenshot", shot, "--screenshot-at", "100", "--autoplay", "--levels", "1",
+          "--data-dir", data},
+         1,
+         "before the screenshot time"},
     };
+    const fs::path shortLevels = ShortLevelResources(scratch / "short", 1.0);
     for (const Case& c : cases) {
-        const ProgramEnd end = Skylock(c.args);
+        SCOPED_TRACE(c.said);
+        const ProgramEnd end = Skylock(c.args, {{"SKYLOCK_RESOURCES", shortLevels.string()}});
         EXPECT_EQ(end.exitCode, c.exitCode) << c.args[0] << "\n" << end.err;
         EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+        EXPECT_FALSE(fs::exists(shot));
     }
     const ProgramEnd missing =
         Skylock(ShortRun(scratch / "data"), {{"SKYLOCK_RESOURCES", (scratch / "none").string()}});
@@ -232,13 +249,10 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
 }
 
 TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
-    // Root writes anywhere: the run then drops to the unprivileged "nobody".
-    std::optional<uid_t> user;
-    if (::geteuid() == 0) user = 65534;
-    fs::permissions(scratch.Path(), fs::perms(0755));
-    const fs::path open = scratch / "open";
-    fs::create_directories(open);
-    fs::permissions(open, fs::perms(0777));
+    // Root writes anywhere: the run then drops to the unprivileged "nobody", from copies it
+    // can reach wherever the checkout lies.
+    const AsNormalUser normal(scratch.Path());
+    const fs::path& open = normal.open;
     for (const bool withFiles : {false, true}) {
         SCOPED_TRACE(withFiles ? "a folder of earlier saves" : "an empty folder");
         const fs::path data = scratch / (withFiles ? "saved" : "empty");
@@ -249,15 +263,12 @@ TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
                               R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})");
         }
         fs::permissions(data, fs::perms(0555));
-        if (!user && ::access(data.c_str(), W_OK) == 0)
+        if (!normal.user && ::access(data.c_str(), W_OK) == 0)
             GTEST_SKIP() << "this user cannot be kept from writing";
         const fs::path report = open / (withFiles ? "saved.json" : "empty.json");
-        const ProgramEnd end =
-            RunToEnd({{"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
-                       "--seed", "3", "--data-dir", data.string(), "--report", report.string()},
-                      {},
-                      user,
-                      open / "stderr"});
+        const ProgramEnd end = RunToEnd(
+            normal.Run({"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
+                        "--seed", "3", "--data-dir", data.string(), "--report", report.string()}));
         fs::permissions(data, fs::perms(0755));
         EXPECT_EQ(end.exitCode, 0) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;

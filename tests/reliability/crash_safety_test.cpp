@@ -97,10 +97,9 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
             ASSERT_EQ(level, 0) << "the player file is gone";
             continue;  // killed before the first save of all
         }
-        // A temporary file left over is a write that this kill cut short.
-        const std::vector<fs::path> cut = WithSuffix(data, ".tmp");
-        if (!cut.empty()) ++cutWrites;
-        for (const fs::path& file : cut) fs::remove(file);
+        // A temporary file left over is a write that this kill cut short (the next start
+        // clears away what earlier kills left).
+        if (!WithSuffix(data, ".tmp").empty()) ++cutWrites;
         ASSERT_TRUE(WithSuffix(data, ".corrupt").empty())
             << "a start found a torn file, round " << rounds;
         const game::PlayerData player = ReadRecord<game::PlayerData>(data / "PlayerData");
@@ -133,32 +132,8 @@ TEST(CrashSafety, AGameKilledWhileItSavesKeepsTheOldOrTheNewLevel) {
                   scratch / "stderr"});
     EXPECT_EQ(calm.exitCode, 0) << calm.err;
     EXPECT_EQ(calm.err.find("unusable"), std::string::npos) << calm.err;
+    EXPECT_TRUE(WithSuffix(data, ".tmp").empty()) << "the cut writes' leftovers are still there";
     EXPECT_EQ(ReadRecord<game::PlayerData>(data / "PlayerData").Level(), level);
-}
-
-// Waits (up to `seconds`) until a save of the player file holds a level of at least `level`;
-// returns whether one did. Each finished save renames its temporary file to "PlayerData".
-bool WaitForSavedLevel(int inotify, const fs::path& data, int level, double seconds) {
-    alignas(inotify_event) char buffer[4096];
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        pollfd p{inotify, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = ::read(inotify, buffer, sizeof buffer);
-        bool renamed = false;
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len && std::string(event->name) == "PlayerData") renamed = true;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-        const std::string text = ReadAll(data / "PlayerData");
-        const std::string key = "\"_level\":";
-        const size_t at = text.find(key);
-        if (renamed && at != std::string::npos &&
-            std::atoi(text.c_str() + at + key.size()) >= level)
-            return true;
-    }
-    return false;
 }
 
 TEST(CrashSafety, AGameKilledWhileTheDonationsAreOfferedKeepsTheLevelItWon) {
@@ -171,18 +146,15 @@ TEST(CrashSafety, AGameKilledWhileTheDonationsAreOfferedKeepsTheLevelItWon) {
         if (saved > 0)
             storagetest::Spit(data / "PlayerData",
                               R"({"_level":)" + std::to_string(saved) + R"(,"_columnIndex":3})");
-        const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ASSERT_GE(inotify, 0);
-        ASSERT_GE(::inotify_add_watch(inotify, data.c_str(), IN_MOVED_TO), 0);
+        SaveWatch watch(data);
         const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed", "4",
                              "--data-dir", data.string()},
                             {{"SKYLOCK_RESOURCES", resources.string()}},
                             std::nullopt,
                             scratch / "stderr"};
         const pid_t child = Start(launch);
-        const bool won = WaitForSavedLevel(inotify, data, saved + 1, 30.0);
+        const bool won = watch.WaitForLevel(saved + 1, 30.0);
         ::kill(child, SIGKILL);
-        ::close(inotify);
         const ProgramEnd end = Wait(child, launch.errFile);
         ASSERT_TRUE(won) << "the won level never reached the disk: " << end.err;
         ASSERT_EQ(end.signal, SIGKILL) << end.err;

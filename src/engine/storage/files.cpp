@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace engine::Files {
@@ -17,6 +18,40 @@ namespace {
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int error) {
     return what + " '" + path.string() + "': " + std::strerror(error);
+}
+
+// What a file of this mode is, in words.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "of an unknown kind";
+}
+
+StorageError NotRegular(const std::string& what, const std::filesystem::path& path, mode_t mode,
+                        const std::string& then = "") {
+    return StorageError(what + " '" + path.string() + "': it is " + KindOf(mode) +
+                        ", not a regular file" + then);
+}
+
+// The temporary twins of a file are named <file>.<6 letters or digits>.tmp.
+constexpr const char* TemporarySuffix = ".tmp";
+constexpr size_t TemporaryLetters = 6;
+constexpr std::string_view Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTemporaryName(const std::string& name) {
+    const size_t suffix = std::strlen(TemporarySuffix);
+    if (name.size() < 1 + 1 + TemporaryLetters + suffix) return false;
+    if (name.compare(name.size() - suffix, suffix, TemporarySuffix) != 0) return false;
+    const size_t letters = name.size() - suffix - TemporaryLetters;
+    if (name[letters - 1] != '.') return false;
+    for (size_t i = letters; i < letters + TemporaryLetters; ++i)
+        if (Alphabet.find(name[i]) == std::string_view::npos) return false;
+    return true;
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -81,24 +116,51 @@ void SyncFolder(const std::filesystem::path& folder) {
 #endif
 }
 
+// A new, empty temporary file beside `path` that no other writer shares: created exclusively
+// (never through a link, never over an existing file). Returns its descriptor and name.
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+    // Seeded afresh in every process, so that a forked copy does not repeat its parent's names.
+    thread_local std::mt19937 pick;
+    thread_local pid_t seededFor = 0;
+    if (seededFor != ::getpid()) {
+        seededFor = ::getpid();
+        pick.seed(std::random_device{}());
+    }
+    std::uniform_int_distribution<size_t> letter(0, Alphabet.size() - 1);
+    for (int attempt = 0;; ++attempt) {
+        std::string name = ".";
+        for (size_t i = 0; i < TemporaryLetters; ++i) name += Alphabet[letter(pick)];
+        temporary = path;
+        temporary += name + TemporarySuffix;
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
+    }
+}
+
 }  // namespace
 
 bool Exists(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::string Read(const std::filesystem::path& path, size_t maxBytes) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Looked at before it is opened: opening a FIFO or a device could wait, or do something.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) throw StorageError(Describe("cannot open", path, errno));
+    if (!S_ISREG(info.st_mode)) throw NotRegular("cannot read", path, info.st_mode);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) throw StorageError(Describe("cannot open", path, errno));
+    // What was opened may have been put there since it was looked at.
+    if (::fstat(fd.Get(), &info) != 0) throw StorageError(Describe("cannot read", path, errno));
+    if (!S_ISREG(info.st_mode)) throw NotRegular("cannot read", path, info.st_mode);
     std::string content;
     const auto tooLong = [&] {
         return StorageError("cannot read '" + path.string() + "': longer than " +
                             std::to_string(maxBytes) + " bytes");
     };
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) == 0 && static_cast<uintmax_t>(info.st_size) > maxBytes)
-        throw tooLong();
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) throw tooLong();
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -114,11 +176,11 @@ std::string Read(const std::filesystem::path& path, size_t maxBytes) {
 }
 
 void WriteAtomically(const std::filesystem::path& path, std::string_view content) {
-    // One fixed temporary name per file: a write cut short by a crash leaves at most one
-    // stale temporary file, which the next write of the same file replaces.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
+        throw NotRegular("cannot replace", path, target.st_mode, "; it is left as it is");
+    std::filesystem::path temporary;
+    Descriptor fd(CreateTemporary(path, temporary));
     if (fd.Get() < 0) throw StorageError(Describe("cannot create", temporary, errno));
     const bool written = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
     const int writeError = errno;
@@ -133,6 +195,54 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view content
         throw StorageError(Describe("cannot replace", path, error));
     }
     SyncFolder(path.parent_path());
+}
+
+void WriteTo(const std::filesystem::path& path, std::string_view content) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT) return WriteAtomically(path, content);
+        throw StorageError(Describe("cannot write", path, errno));
+    }
+    if (S_ISREG(link.st_mode)) return WriteAtomically(path, content);
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        if (errno == ENOENT)
+            throw StorageError("cannot write '" + path.string() + "': it is a link to nothing");
+        throw StorageError(Describe("cannot write", path, errno));
+    }
+    const auto throughable = [](mode_t mode) {
+        return S_ISREG(mode) || S_ISFIFO(mode) || S_ISCHR(mode);
+    };
+    if (!throughable(target.st_mode)) throw NotRegular("cannot write", path, target.st_mode);
+    // Without waiting: a FIFO that nobody reads fails here instead of holding the program.
+    const int truncate = S_ISREG(target.st_mode) ? O_TRUNC : 0;
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | truncate));
+    if (fd.Get() < 0) {
+        if (errno == ENXIO)
+            throw StorageError("cannot write '" + path.string() + "': nobody reads the FIFO");
+        throw StorageError(Describe("cannot write", path, errno));
+    }
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0 || !throughable(opened.st_mode))
+        throw StorageError("cannot write '" + path.string() + "': it changed while it was opened");
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);  // a full pipe is waited on
+    const bool written = WriteAll(fd.Get(), content);
+    const int writeError = errno;
+    if (!fd.Close() || !written)
+        throw StorageError(Describe("cannot write", path, written ? errno : writeError));
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        struct stat info {};
+        if (IsTemporaryName(file.filename().string()) && ::lstat(file.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlink(file.c_str());
+    }
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix) {

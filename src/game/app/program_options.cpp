@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace game {
@@ -21,6 +22,12 @@ bool ToDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
+}
+// A number as a person would write it on the command line.
+std::string ShortNumber(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
 }
 }  // namespace
 
@@ -69,6 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) return r.error = "--data-dir needs a folder, not ''", r;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             if (!ToInt(v, n) || n < 0)
@@ -114,6 +122,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.levels > 0 && !o.autoplay) r.error = "--levels works with --autoplay";
+    if (!o.screenshotFile.empty() && o.headless)
+        r.error = "--screenshot needs the window's picture: it does not work with --headless";
+    if (!o.screenshotFile.empty() && o.maxSeconds > 0 && o.screenshotAt > o.maxSeconds)
+        r.error = "--screenshot-at " + ShortNumber(o.screenshotAt) + " is after the run's end (" +
+                  "--max-seconds " + ShortNumber(o.maxSeconds) + ")";
     return r;
 }
 

@@ -97,7 +97,7 @@ std::string RunReport::ToJson(double wallSeconds) const {
 
 bool RunReport::Write(const std::string& file, double wallSeconds) const {
     try {
-        engine::Files::WriteAtomically(file, ToJson(wallSeconds) + "\n");
+        engine::Files::WriteTo(file, ToJson(wallSeconds) + "\n");
         return true;
     } catch (const engine::StorageError& e) {
         std::fprintf(stderr, "skylock: cannot write the report: %s\n", e.what());

@@ -39,7 +39,8 @@ public:
     // The report as JSON (see the README): levels, levels_completed, frames, game_seconds,
     // wall_seconds.
     std::string ToJson(double wallSeconds) const;
-    // Writes the report atomically; false (and a message on stderr) when it cannot.
+    // Writes the report (atomically to a regular file, through a FIFO or a device, never over
+    // anything else); false (and a message on stderr) when it cannot.
     bool Write(const std::string& file, double wallSeconds) const;
 
 private:

@@ -125,6 +125,7 @@ public:
 
         if (Screenshooting() && _shotClock >= _options.screenshotAt - 1e-6) {
             // The frame is read before it is presented: afterwards its pixels are undefined.
+            _shotTaken = true;
             if (_backend && _backend->SavePng(_options.screenshotFile)) {
                 _status = 0;
             } else {
@@ -159,6 +160,13 @@ public:
     int Close() {
         if (_closed) return _status;
         _closed = true;
+        if (_renderer && Screenshooting() && !_shotTaken && _status == 0) {
+            std::fprintf(stderr,
+                         "skylock: the run ended at %.2f s of game time, before the screenshot "
+                         "time %.2f s; no screenshot was written\n",
+                         _engine.Time().time, _options.screenshotAt);
+            _status = 1;
+        }
         if (_renderer) _engine.Shutdown();
         // Textures go before the renderer that made them.
         if (_render && _backend && _render->Backend() == _backend) _render->SetBackend(nullptr);
@@ -199,6 +207,7 @@ private:
     bool _vsync = false;
     int _status = 0;
     bool _running = true;
+    bool _shotTaken = false;
     bool _closed = false;
     bool _sdl = false, _img = false, _ttf = false;
 };
@@ -226,6 +235,13 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
     }
     return app->Finish();
 #endif
+}
+
+void ShowMessage(const std::string& title, const std::string& text) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (RealDriver())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool DisplayAvailable() {

@@ -31,6 +31,11 @@ struct WindowOptions {
 // says so, then runs the application-quit hooks. Returns the process exit status.
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
 
+// Shows `text` in a message window of its own and returns once the player has closed it.
+// Does nothing where no real display is there to show it (no display, or SDL's offscreen and
+// dummy drivers).
+void ShowMessage(const std::string& title, const std::string& text);
+
 // Whether a display can be opened (a real one, or SDL's offscreen/dummy drivers when asked).
 bool DisplayAvailable();
 
