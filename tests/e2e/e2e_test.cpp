@@ -91,6 +91,11 @@ TEST(EndToEnd, ThreeLevelsForANewPlayerThenTheNextRunGoesOn) {
             formations.push_back(columns[k]);
         }
     }
+    // The best of the three levels' points is kept in a file of its own.
+    int best = 0;
+    for (const json& level : report["levels"])
+        best = std::max(best, level["downed_planes"].get<int>());
+    EXPECT_EQ(ReadFile(data / "BestScore"), "{\"_points\":" + std::to_string(best) + "}");
     ASSERT_GE(formations.size(), 2u);
     EXPECT_EQ(formations[0], "One");
     EXPECT_EQ(formations[1], "TwoVertical");

@@ -1,6 +1,6 @@
-// Whatever bytes the player-data and configuration files hold, reading them gives a record or a
-// SaveFileError, and a record that was read writes back as text that reads as the same record.
-// The store over the real files always ends with both records and both files usable.
+// Whatever bytes the player-data, configuration and best-score files hold, reading them gives a
+// record or a SaveFileError, and a record that was read writes back as text that reads as the
+// same record. The stores over the real files always end with their records and files usable.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
 #include "fuzz_scratch.h"
+#include "game/persistence/best_score.h"
 #include "game/persistence/game_config.h"
 #include "game/persistence/json_text.h"
 #include "game/persistence/json_writer_reader.h"
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ReadAndRoundTrip<game::PlayerData>(text);
     ReadAndRoundTrip<game::GameConfig>(text);
+    ReadAndRoundTrip<game::BestScore>(text);
 
     fuzzing::ClearScratch();
     game::SaveProblems::Forget();
@@ -55,5 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const game::GameConfig config = store.GameConfig();
     game::SaveLoadService next(files);
     if (!(next.PlayerData() == player) || !(next.GameConfig() == config)) std::abort();
+
+    fuzzing::WriteFile(fuzzing::ScratchFolder() / "BestScore", text);
+    const game::BestScoreStore best(files);
+    if (best.Points() < 0 || game::BestScoreStore(files).Points() != best.Points()) std::abort();
     return 0;
 }

@@ -227,6 +227,10 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         {"a configuration nested 100,000 deep", "GameConfig",
          R"({"MusicOn":)" + Nested(100000) + "}", R"({"MusicOn":1,)"},
         {"binary configuration", "GameConfig", binary, R"({"MusicOn":1,)"},
+        {"binary best score", "BestScore", binary, R"({"_points":0})"},
+        {"a negative best score", "BestScore", R"({"_points":-40})", R"({"_points":0})"},
+        {"a best score nested 100,000 deep", "BestScore", R"({"_points":)" + Nested(100000) + "}",
+         R"({"_points":0})"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
     };

@@ -9,10 +9,12 @@
 #include "game/gameplay/car_cursor.h"
 #include "game/gameplay/cars.h"
 #include "game/gameplay/tutorial.h"
+#include "game/persistence/best_score.h"
 #include "game/persistence/save_load_service.h"
 #include "game/persistence/save_manager.h"
 #include "game/settings/data_service.h"
 #include "game/ui/i_ui_service.h"
+#include "game/ui/windows/donat_window.h"
 #include "game/util/common_tools.h"
 
 namespace game {
@@ -28,8 +30,10 @@ void Core::ReadFields(engine::FieldReader& r) {
 }
 
 void Core::Construct(AssetService&, DataService& dataService, IUIService& uiService,
-                     engine::Container& diContainer, ISaveLoadService& saveLoadService) {
+                     engine::Container& diContainer, ISaveLoadService& saveLoadService,
+                     BestScoreStore& bestScore) {
     _saveLoadService = &saveLoadService;
+    _bestScore = &bestScore;
     _diContainer = &diContainer;
     _dataService = &dataService;
     _uiService = &uiService;
@@ -66,6 +70,13 @@ void Core::InitializeUI() {
 void Core::Complete(Hashtable*) {
     CanFail = false;
     PlayerData& player = _saveLoadService->PlayerData();
+    // The spawner has heard the end first, so its numbers are final.
+    LevelResult result;
+    result.level = player.Level() + 1;
+    result.targets = _cars->CarsDestroyed;
+    result.points = _cars->DownedPlanesAmount;
+    result.newBest = _bestScore->Offer(result.points);
+    result.best = _bestScore->Points();
     // Held at the largest level a save file may hold, so what is saved can always be read back.
     player.SetLevel(std::min(player.Level() + 1, PlayerData::MaxSavedValue));
     // Written at once: a game killed or a page dropped while the donations are offered keeps
@@ -73,7 +84,9 @@ void Core::Complete(Hashtable*) {
     _saveLoadService->SavePlayerData();
     // The end window takes the screen: the HUD's bar would show at the panel's corners.
     if (_hud) _uiService->CloseWindow(_hud, false);
-    _uiService->OpenWindow(WindowType::DonatWindow, true, true, true);
+    if (auto* end = dynamic_cast<DonatWindow*>(
+            _uiService->OpenWindow(WindowType::DonatWindow, true, true, true)))
+        end->ShowResult(result);
 }
 
 void Core::OnSceneUnloaded(const engine::SceneInfo&) {

@@ -13,6 +13,7 @@ struct SceneInfo;
 namespace game {
 
 class AssetService;
+class BestScoreStore;
 class Attack;
 class BG;
 class CameraMover;
@@ -31,14 +32,16 @@ class Core : public engine::Component {
 public:
     void ReadFields(engine::FieldReader& r);
     void Construct(AssetService& assetService, DataService& dataService, IUIService& uiService,
-                   engine::Container& diContainer, ISaveLoadService& saveLoadService);
+                   engine::Container& diContainer, ISaveLoadService& saveLoadService,
+                   BestScoreStore& bestScore);
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override { QuitedCallback(); }
 
     void InitializeUI();
     // The level-complete listener: raises the completed-level count, writes it to the player
-    // file at once, and offers the donations.
+    // file at once, offers the level's points to the best score, and opens the end window
+    // with the level's result above the donations.
     void Complete(Hashtable* param);
     void OnSceneUnloaded(const engine::SceneInfo& scene);
     // Stores the quit time and "None" in the key-value file, then writes the player's progress
@@ -60,6 +63,7 @@ private:
     DataService* _dataService = nullptr;
     engine::Container* _diContainer = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
+    BestScoreStore* _bestScore = nullptr;
     WindowBase* _hud = nullptr;
     int _unloadedSubscription = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
 #include "game/gameplay/gravity.h"
+#include "game/persistence/best_score.h"
 #include "game/persistence/json_writer_reader.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/asset_service.h"
@@ -32,6 +33,7 @@ void ServicesInstaller::InstallBindings(engine::Container& c) {
 void ServicesInstaller::BindSaveLoadService(engine::Container& c) {
     c.Bind<IWriterReader, JsonWriterReader>();
     c.Bind<ISaveLoadService, SaveLoadService, IWriterReader>();
+    c.Bind<BestScoreStore, BestScoreStore, IWriterReader>();
 }
 
 void ServicesInstaller::BindPoolService(engine::Container& c) {

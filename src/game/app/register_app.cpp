@@ -5,6 +5,7 @@
 #include "game/app/helper.h"
 #include "game/app/installers.h"
 #include "game/game.h"
+#include "game/persistence/best_score.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/asset_service.h"
 #include "game/settings/data_service.h"

@@ -1,10 +1,7 @@
 #include "game/persistence/save_load_service.h"
 
-#include <exception>
-
 #include "engine/storage/data_folder.h"
-#include "engine/storage/files.h"
-#include "game/persistence/save_problems.h"
+#include "game/persistence/record_file.h"
 
 namespace game {
 
@@ -52,43 +49,13 @@ void SaveLoadService::SaveGameConfig() {
 
 template <class T>
 void SaveLoadService::Load(const std::string& path, T& current) {
-    std::string problem;
-    try {
-        if (!_writerReader.IsExist(path)) {
-            // Gone since construction (or never written): start this record afresh.
-            current = T{};
-            Write(path, current);
-            return;
-        }
-        if (auto record = _writerReader.Read<T>(path)) {
-            current = *record;
-            return;
-        }
-        problem = path + ": the file is empty";
-    } catch (const std::exception& e) {
-        problem = e.what();
-    }
-    std::string aside;
-    bool movedAside = false;
-    try {
-        aside = "; kept as " + engine::Files::MoveAside(path, CorruptSuffix).string();
-        movedAside = true;
-    } catch (const std::exception& e) {
-        aside = std::string("; it could not be kept aside (") + e.what() + ")";
-    }
-    SaveProblems::Report("unusable save file: " + problem + aside + "; starting from defaults");
-    current = T{};
-    // A bad file that could not be moved is not overwritten here: nothing is lost unasked.
-    if (movedAside) Write(path, current);
+    // Gone since construction (or never written): the record starts afresh in a new file.
+    RecordFile::Load(_writerReader, path, current, RecordFile::WhenMissing::WriteDefaults);
 }
 
 template <class T>
 void SaveLoadService::Write(const std::string& path, const T& record) {
-    try {
-        _writerReader.Write(path, record);
-    } catch (const std::exception& e) {
-        SaveProblems::ReportCannotSave(e.what());
-    }
+    RecordFile::Write(_writerReader, path, record);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/persistence/game_config.h"
 #include "game/persistence/player_data.h"
+#include "game/persistence/record_file.h"
 #include "game/persistence/writer_reader.h"
 
 namespace game {
@@ -51,7 +52,7 @@ public:
     const std::string& GameConfigDataPath() const { return _gameConfigDataPath; }
 
     // The suffix a bad file gets when it is renamed aside.
-    static constexpr const char* CorruptSuffix = ".corrupt";
+    static constexpr const char* CorruptSuffix = RecordFile::CorruptSuffix;
 
 private:
     void FirstGameInitialization();

@@ -279,4 +279,61 @@ TEST(LevelEndTest, AfterTheEndNoLockProgressesAndNoScoreIsAdded) {
     EXPECT_EQ(signalledPoints, points);
 }
 
+// The text of the label on the object of this name under the component's object.
+std::string LabelText(const engine::Component& root, const std::string& name) {
+    std::vector<engine::Label*> labels;
+    root.GetGameObject().GetComponentsInChildren(labels);
+    for (engine::Label* l : labels)
+        if (l->GetGameObject().Name() == name) return l->Text();
+    ADD_FAILURE() << "no label " << name;
+    return {};
+}
+
+// The HUD names the level being played; the end window shows its number, the targets and
+// points it ended with and the best of any level, "New best!" when beaten, and the best is
+// kept in a file of its own. The three other save files hold what they always held.
+TEST(LevelEndTest, TheEndWindowShowsTheLevelsResultAndTheBestAndTheBestIsKept) {
+    LevelRun run(Game(2));
+    EXPECT_EQ(Window<HUDWindow>(run)->LevelLabel()->Text(), "Level 3");
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    Cars* cars = &run.Get<Cars>();
+    // Far more than the crosshair's drift downs by chance in a level left alone.
+    for (int kill = 0; kill < 8; ++kill) {
+        ASSERT_FALSE(cars->TempColumn().empty());
+        cars->TempColumn()[0]->GetDamage();
+        run.Runner().StepSeconds(1.2f);
+    }
+    while (!Window<DonatWindow>(run)) run.Runner().Step();
+    const int points = cars->DownedPlanesAmount;
+    ASSERT_GT(points, 0);
+    DonatWindow* end = Window<DonatWindow>(run);
+    EXPECT_EQ(LabelText(*end, "Title"), "Level 3 complete!");
+    EXPECT_EQ(LabelText(*end, "Targets value"), std::to_string(cars->CarsDestroyed));
+    EXPECT_GE(cars->CarsDestroyed, 8);
+    EXPECT_EQ(LabelText(*end, "Points value"), std::to_string(points));
+    EXPECT_EQ(LabelText(*end, "Best name"), "New best!");
+    EXPECT_EQ(LabelText(*end, "Best value"), std::to_string(points));
+    EXPECT_EQ(storagetest::Slurp(run.folder / "BestScore"),
+              "{\"_points\":" + std::to_string(points) + "}");
+    EXPECT_EQ(storagetest::Slurp(run.folder / "PlayerData").rfind("{\"_level\":3,", 0), 0u);
+
+    // The next level scores less: the best stays, and says so plainly.
+    Tap(run, *end->ContinueButton());
+    run.Runner().Step();
+    EXPECT_EQ(Window<HUDWindow>(run)->LevelLabel()->Text(), "Level 4");
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    cars = &run.Get<Cars>();
+    while (!Window<DonatWindow>(run)) run.Runner().Step();
+    end = Window<DonatWindow>(run);
+    ASSERT_LT(cars->DownedPlanesAmount, points);
+    EXPECT_EQ(LabelText(*end, "Title"), "Level 4 complete!");
+    EXPECT_EQ(LabelText(*end, "Points value"), std::to_string(cars->DownedPlanesAmount));
+    EXPECT_EQ(LabelText(*end, "Best name"), "Best");
+    EXPECT_EQ(LabelText(*end, "Best value"), std::to_string(points));
+    EXPECT_EQ(storagetest::Slurp(run.folder / "BestScore"),
+              "{\"_points\":" + std::to_string(points) + "}");
+    EXPECT_EQ(storagetest::Slurp(run.folder / "GameConfig"),
+              R"({"MusicOn":1,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})");
+}
+
 }  // namespace

@@ -25,6 +25,12 @@ void DonatWindow::ReadFields(engine::FieldReader& reader) {
     reader.Field("_price1", _price1);
     reader.Field("_price25", _price25);
     reader.Field("_price100", _price100);
+    reader.Field("_title", _title);
+    reader.Field("_targets", _targets);
+    reader.Field("_points", _points);
+    reader.Field("_bestName", _bestName);
+    reader.Field("_best", _best);
+    reader.Field("_newBestColor", _newBestColor);
 }
 
 void DonatWindow::Initialize() {
@@ -58,6 +64,17 @@ void DonatWindow::SetupPrices() {
         if (!prices[i] || !products[i]) continue;
         const std::string& price = products[i]->Metadata().localizedPriceString;
         if (!price.empty()) prices[i]->SetText(price);
+    }
+}
+
+void DonatWindow::ShowResult(const LevelResult& result) {
+    if (_title) _title->SetText("Level " + std::to_string(result.level) + " complete!");
+    if (_targets) _targets->SetText(std::to_string(result.targets));
+    if (_points) _points->SetText(std::to_string(result.points));
+    if (_best) _best->SetText(std::to_string(result.best));
+    if (_bestName && result.newBest) {
+        _bestName->SetText("New best!");
+        _bestName->SetColor(_newBestColor);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/color.h"
 #include "engine/core/object.h"
 #include "engine/purchase/store_listener.h"
 #include "game/ui/window_base.h"
@@ -17,6 +19,15 @@ class PurchaseButton;
 
 namespace game {
 
+// What a completed level came to, as the end window shows it.
+struct LevelResult {
+    int32_t level = 0;    // the level's number, from 1
+    int32_t targets = 0;  // targets destroyed
+    int32_t points = 0;
+    int32_t best = 0;  // the best points of any level so far, this one included
+    bool newBest = false;
+};
+
 // Shown when a level is complete: three optional donations with their store prices, a
 // thank-you panel once one goes through, and a continue button that plays the next level.
 // A donation unlocks nothing.
@@ -31,6 +42,9 @@ public:
     WindowType GetWindowType() const override { return WindowType::DonatWindow; }
     // Schedules the price setup.
     void Start() override;
+
+    // Shows the level's number, targets, points and the best score above the donations.
+    void ShowResult(const LevelResult& result);
 
     void OnPurchaseComplete(engine::Product& product);
     void OnPurchaseFailed(engine::Product& product, engine::PurchaseFailureReason failureReason);
@@ -55,6 +69,12 @@ private:
     engine::Label* _price1 = nullptr;
     engine::Label* _price25 = nullptr;
     engine::Label* _price100 = nullptr;
+    engine::Label* _title = nullptr;
+    engine::Label* _targets = nullptr;
+    engine::Label* _points = nullptr;
+    engine::Label* _bestName = nullptr;
+    engine::Label* _best = nullptr;
+    engine::Color _newBestColor{1.0f, 0.82f, 0.25f, 1.0f};  // the best's name for a new best
 };
 
 // The game's store listener: registers the three donation products and initialises the

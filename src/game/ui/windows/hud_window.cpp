@@ -16,6 +16,7 @@ void HUDWindow::ReadFields(engine::FieldReader& r) {
     r.Field("_timerProgressImage", _timerProgressImage);
     r.Field("_timerProgressLabel", _timerProgressLabel);
     r.Field("_downedPlanesLabel", _downedPlanesLabel);
+    r.Field("_levelLabel", _levelLabel);
 }
 
 void HUDWindow::Initialize() {
@@ -28,6 +29,8 @@ void HUDWindow::Initialize() {
     _levelTime = world->LevelTime() + added;
     _timerProgressLabel->SetText(FormatBoxed(BoxedValue(_levelTime)));
     _downedPlanesLabel->SetText("0");
+    if (_levelLabel)
+        _levelLabel->SetText("Level " + std::to_string(_saveLoadService->PlayerData().Level() + 1));
     _uiService->AddListener(UIEventType::CarRemovedAction,
                             [this](Hashtable* t) { OnPlaneRemoved(t); });
 }

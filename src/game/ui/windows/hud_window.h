@@ -39,6 +39,7 @@ public:
     float LevelTime() const { return _levelTime; }
     engine::Label* TimerLabel() const { return _timerProgressLabel; }
     engine::Label* ScoreLabel() const { return _downedPlanesLabel; }
+    engine::Label* LevelLabel() const { return _levelLabel; }
     engine::Image* TimerImage() const { return _timerProgressImage; }
 
 protected:
@@ -51,6 +52,7 @@ private:
     engine::Image* _timerProgressImage = nullptr;
     engine::Label* _timerProgressLabel = nullptr;
     engine::Label* _downedPlanesLabel = nullptr;
+    engine::Label* _levelLabel = nullptr;  // the level's number, from 1
     float _levelTime = 0.0f;
     ISaveLoadService* _saveLoadService = nullptr;
     engine::Tween _progressImageTween;
