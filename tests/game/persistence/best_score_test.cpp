@@ -58,12 +58,12 @@ TEST_F(BestScoreTest, OnlyAScoreThatBeatsTheBestIsWrittenAndTheNextStoreReadsIt)
 
 TEST_F(BestScoreTest, ABadFileIsSaidOnceKeptAsideAndTheBestStartsAtZero) {
     const std::string cases[] = {
-        "",                        // empty
-        R"({"_points":7)",         // truncated
-        "[74]",                    // not an object
-        R"({"_points":"74"})",     // a member of the wrong kind
-        R"({"_points":-3})",       // below zero
-        R"({"_points":1e12})",     // beyond 32 bits
+        "",                          // empty
+        R"({"_points":7)",           // truncated
+        "[74]",                      // not an object
+        R"({"_points":"74"})",       // a member of the wrong kind
+        R"({"_points":-3})",         // below zero
+        R"({"_points":1e12})",       // beyond 32 bits
         std::string(2u << 20, '{'),  // longer than any save file
     };
     for (const std::string& bad : cases) {
