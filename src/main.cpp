@@ -26,7 +26,10 @@
 #include "game/game.h"
 #include "platform/headless/headless_runner.h"
 #if SKYLOCK_HAS_SDL
-#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_module.h"
+#endif
+#ifdef SKYLOCK_SDL_MODULE
+#include <dlfcn.h>
 #endif
 #if SKYLOCK_WEB
 #include "platform/web/web_page.h"
@@ -61,6 +64,34 @@ int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
     return 0;
 }
 
+#if SKYLOCK_HAS_SDL
+// The window backend. The desktop program loads it from the module beside its own file, only
+// when it opens a window, so that a headless run never loads SDL and the libraries behind it;
+// the browser build has it linked in. Null, said on stderr, when the module cannot be loaded.
+const platform::sdl::ModuleEntry* LoadWindowBackend() {
+#ifdef SKYLOCK_SDL_MODULE
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "skylock: cannot find the program's own folder: %s\n",
+                     ec.message().c_str());
+        return nullptr;
+    }
+    const std::filesystem::path module = program.parent_path() / SKYLOCK_SDL_MODULE;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* entry = handle ? dlsym(handle, "skylock_sdl_module") : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "skylock: cannot load the window backend %s: %s\n", module.c_str(),
+                     dlerror());
+        return nullptr;
+    }
+    return reinterpret_cast<const platform::sdl::ModuleEntry* (*)()>(entry)();
+#else
+    return skylock_sdl_module();
+#endif
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +120,10 @@ int main(int argc, char** argv) {
         if (o.seed) engine::Random::Seed(*o.seed);
         const bool windowed = !o.headless;
 #if SKYLOCK_HAS_SDL
+        const platform::sdl::ModuleEntry* window = windowed ? LoadWindowBackend() : nullptr;
+        if (windowed && !window) return 1;
         if (windowed && o.screenshotFile.empty() && o.maxSeconds <= 0 &&
-            !platform::sdl::DisplayAvailable()) {
+            !window->displayAvailable()) {
             std::fprintf(stderr,
                          "skylock: no display to open a window on.\n"
                          "Run headless with --headless --max-seconds S (or --autoplay), or take a "
@@ -107,7 +140,7 @@ int main(int argc, char** argv) {
                                         " --data-dir.";
             std::fprintf(stderr, "skylock: %s\n", message.c_str());
 #if SKYLOCK_HAS_SDL
-            if (windowed) platform::sdl::ShowMessage("skylock", message);
+            if (window) window->showMessage("skylock", message);
 #endif
             return 1;
         }
@@ -162,7 +195,7 @@ int main(int argc, char** argv) {
             platform::web::PublishReport(report.ToJson(wallSeconds()), exitStatus);
         };
 #endif
-        return finish(platform::sdl::RunWindowed(engine, w));
+        return finish(window->runWindowed(engine, w));
 #else
         std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");
         return 1;

@@ -190,4 +190,29 @@ TEST(EndToEnd, ScreenshotsShowTheGroundTheCrosshairAndTheHud) {
     fs::remove_all(dir);
 }
 
+// A headless run never loads SDL or the image, font and sound libraries behind it: the window
+// backend is a module of its own, loaded only for a window. The dynamic loader's own account
+// of the files it loaded is the evidence; the windowed run shows the account does see SDL.
+TEST(EndToEnd, OnlyARunWithAWindowLoadsTheWindowAndSoundLibraries) {
+    const fs::path dir = FreshFolder("libraries");
+    auto loaded = [&](const std::string& name, const std::string& args) {
+        const fs::path log = dir / (name + ".log");
+        EXPECT_EQ(RunSkylock("--data-dir " + (dir / name).string() + " " + args, log), 0)
+            << ReadFile(log);
+        return ReadFile(log);
+    };
+    ::setenv("LD_DEBUG", "files", 1);
+    const std::string headless = loaded("headless", "--headless --max-seconds 0.5");
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string windowed =
+        loaded("windowed", "--screenshot " + (dir / "shot.png").string() + " --screenshot-at 0");
+    ::unsetenv("LD_DEBUG");
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_ttf", "libSDL2_mixer"}) {
+        EXPECT_EQ(headless.find(library), std::string::npos) << library;
+        EXPECT_NE(windowed.find(library), std::string::npos) << library;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
