@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/tween_targets.h"
@@ -65,6 +67,67 @@ void BM_RunningTweens(benchmark::State& state) {
     Report(state, alloc_counter::Count() - before, 3.0 * objects);
 }
 BENCHMARK(BM_RunningTweens)->Arg(100)->Arg(1000)->Arg(10000);
+
+// N objects, each moved back and forth forever by a position tween (the default ease).
+void BM_PositionTweens(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    const int objects = static_cast<int>(state.range(0));
+    for (int i = 0; i < objects; ++i) {
+        GameObject& go = engine.CreateObject("Mover");
+        Tweens::Move(go.GetTransform(), {1.0f + i * 1e-3f, 2.0f, 0.0f}, 0.5f + (i % 7) * 0.1f)
+            .SetLoops(InfiniteLoops, LoopType::Yoyo);
+    }
+    runner->Step(60);
+    const long before = alloc_counter::Count();
+    for (auto _ : state) runner->Step();
+    Report(state, alloc_counter::Count() - before, objects);
+}
+BENCHMARK(BM_PositionTweens)->Arg(1000)->Arg(10000);
+
+// What BM_PositionTweens costs at the least: the same objects and frames, with a bare loop
+// over plain arrays in place of the tweens, computing the same ease and writing the same
+// positions. The rest of the frame (the engine's own bookkeeping) is in both.
+void BM_PositionBareLoop(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    const int objects = static_cast<int>(state.range(0));
+    struct Moving {
+        Transform* transform;
+        glm::vec3 start, end;
+        float duration;
+        double elapsed = 0.0;
+        bool backward = false;
+    };
+    std::vector<Moving> moving;
+    for (int i = 0; i < objects; ++i) {
+        GameObject& go = engine.CreateObject("Mover");
+        moving.push_back({&go.GetTransform(),
+                          go.GetTransform().Position(),
+                          {1.0f + i * 1e-3f, 2.0f, 0.0f},
+                          0.5f + (i % 7) * 0.1f});
+    }
+    auto frame = [&] {
+        runner->Step();
+        const double dt = engine.Time().deltaTime;
+        for (Moving& m : moving) {
+            m.elapsed += dt;
+            while (m.elapsed >= m.duration) {
+                m.elapsed -= m.duration;
+                m.backward = !m.backward;
+            }
+            float t = static_cast<float>(m.elapsed / m.duration);
+            if (m.backward) t = 1.0f - t;
+            const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // the default ease, out-quad
+            m.transform->SetPosition(glm::mix(m.start, m.end, eased));
+        }
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    const long before = alloc_counter::Count();
+    for (auto _ : state) frame();
+    Report(state, alloc_counter::Count() - before, objects);
+}
+BENCHMARK(BM_PositionBareLoop)->Arg(1000)->Arg(10000);
 
 // Every frame each car's track fades out, a new turn starts and fades the track back in when
 // it ends; earlier turns keep running, so about a dozen turns per car overlap.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/object.h"
 
 namespace engine {
@@ -31,10 +33,11 @@ public:
     virtual void OnDisable() {}
     // Once, before the component's first frame.
     virtual void Start() {}
-    // Every frame, in scaled time.
-    virtual void Update() {}
-    // Every fixed step.
-    virtual void FixedUpdate() {}
+    // Every frame, in scaled time. The engine learns that a component has none when this
+    // empty one first runs, and stops calling it; an override never calls it.
+    virtual void Update() { _lacksHooks |= UpdateHook; }
+    // Every fixed step; as for Update.
+    virtual void FixedUpdate() { _lacksHooks |= FixedUpdateHook; }
     // When the object is destroyed (with its scene, or by Destroy).
     virtual void OnDestroy() {}
     // When the application quits.
@@ -56,7 +59,13 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    static constexpr uint8_t UpdateHook = 1;
+    static constexpr uint8_t FixedUpdateHook = 2;
+
     GameObject* _gameObject = nullptr;
+    uint64_t _order = 0;       // when it joined the live scene: the order hooks run in
+    uint8_t _lacksHooks = 0;   // the per-frame hooks it turned out not to have
+    uint8_t _listedHooks = 0;  // the per-frame hook lists it is on
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

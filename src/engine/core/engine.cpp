@@ -14,13 +14,15 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-}
+uint64_t g_engines = 0;
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : _config(std::move(config)),
       _registry(std::make_unique<Registry>()),
       _resources(std::make_unique<ResourceStore>(_config.resourcesRoot, *_registry)),
-      _scenes(*this) {
+      _scenes(*this),
+      _id(++g_engines) {
     if (!_config.applicationName.empty()) DataFolder::SetApplicationName(_config.applicationName);
     _time.fixedDeltaTime = _config.fixedDeltaTime;
     _time.maxFixedStepsPerFrame = _config.maxFixedStepsPerFrame;
@@ -83,11 +85,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
         t.fixedAccumulator -= step;
         ++t.fixedStepsThisFrame;
         t.inFixedStep = true;
-        const size_t count = _components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = _components[i];
-            if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        _fixedUpdates.Run([this](Component& c) {
+            c.FixedUpdate();
+            if (c._lacksHooks & Component::FixedUpdateHook) RefreshHooks(c);
+        });
         for (auto& s : _systems) s->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
@@ -96,11 +97,10 @@ void Engine::RunFrame(float realDeltaSeconds) {
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
     RunPendingStarts();
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_started && !c->_destroyed && c->IsActiveAndEnabled()) c->Update();
-    }
+    _updates.Run([this](Component& c) {
+        c.Update();
+        if (c._lacksHooks & Component::UpdateHook) RefreshHooks(c);
+    });
     for (auto& s : _systems) s->OnLateUpdate();
     for (auto& s : _systems) s->OnRender();
     ProcessDestroys();
@@ -128,6 +128,7 @@ void Engine::RunPendingStarts() {
             if (c->_destroyed || c->_started || !c->IsActiveAndEnabled()) continue;
             c->_started = true;
             c->Start();
+            RefreshHooks(*c);
         }
         _startBatch.clear();
         bool anyReady = false;
@@ -157,11 +158,30 @@ void Engine::MakeLive(GameObject& root) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    c._order = ++_nextOrder;
     _components.push_back(&c);
     if (c._gameObject->ActiveInHierarchy() && c._enabled) ActivateComponent(c);
 }
 
+void Engine::RefreshHooks(Component& c) {
+    const bool runs = c._started && c.IsActiveAndEnabled();
+    auto refresh = [&](HookList& list, uint8_t hook) {
+        const bool wanted = runs && !(c._lacksHooks & hook);
+        if (wanted == static_cast<bool>(c._listedHooks & hook)) return;
+        if (wanted) {
+            list.Add(c, c._order);
+            c._listedHooks |= hook;
+        } else {
+            list.Remove(c._order);
+            c._listedHooks &= static_cast<uint8_t>(~hook);
+        }
+    };
+    refresh(_updates, Component::UpdateHook);
+    refresh(_fixedUpdates, Component::FixedUpdateHook);
+}
+
 void Engine::ActivateComponent(Component& c) {
+    RefreshHooks(c);
     if (c._destroyed || !c._enabled) return;
     if (!c._awoken) {
         c._awoken = true;
@@ -176,6 +196,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::DeactivateComponent(Component& c) {
+    RefreshHooks(c);
     if (c._enabledCalled) {
         c._enabledCalled = false;
         c.OnDisable();
@@ -249,7 +270,10 @@ void Engine::DestroyNow(GameObject& object) {
             if (c._awoken) c.OnDestroy();
         }
     }
-    for (auto& c : object._components) c->_destroyed = true;
+    for (auto& c : object._components) {
+        c->_destroyed = true;
+        RefreshHooks(*c);
+    }
     for (auto& s : _systems) s->OnObjectDestroyed(object);
     for (size_t i = 0; i < object.GetTransform().ChildCount(); ++i)
         DestroyNow(object.GetTransform().Child(i)->GetGameObject());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hook_list.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
@@ -79,11 +81,22 @@ public:
         _systems.push_back(std::move(system));
         return ref;
     }
+    // Components ask for systems as they are enabled and as they convert points, so the
+    // answer is remembered per type for this engine and its current set of systems.
     template <class T>
     T* GetSystem() const {
+        struct Found {
+            uint64_t engine = 0;
+            size_t systems = 0;
+            T* system = nullptr;
+        };
+        static Found found;  // the engine runs on one thread
+        if (found.engine == _id && found.systems == _systems.size()) return found.system;
+        T* system = nullptr;
         for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((system = dynamic_cast<T*>(s.get()))) break;
+        found = {_id, _systems.size(), system};
+        return system;
     }
 
     // A new empty live object in the active scene.
@@ -141,6 +154,8 @@ private:
     friend class SceneManager;
     friend class Component;
     void OnComponentAttached(Component& component);
+    // Puts the component on, or takes it off, the per-frame hook lists it belongs on now.
+    void RefreshHooks(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void DeliverApplicationPause();
@@ -157,6 +172,10 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // every live component, in creation order
+    // The started, active and enabled components that have an Update or a FixedUpdate.
+    HookList _updates;
+    HookList _fixedUpdates;
+    uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;
     bool _destroysPending = false;
@@ -166,6 +185,7 @@ private:
     std::unordered_map<const Template*, GameObject*> _prototypes;
     std::vector<std::unique_ptr<GameObject>> _prototypeObjects;
     Engine* _previous = nullptr;
+    uint64_t _id;  // unique for the process's life, unlike the engine's address
 };
 
 }  // namespace engine

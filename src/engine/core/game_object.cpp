@@ -9,20 +9,29 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() {
     MarkDead();
-    for (auto& c : _components) c->_destroyed = true;
-}
-
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->Parent())
-        if (!t->GetGameObject()._activeSelf) return false;
-    return true;
+    for (auto& c : _components) {
+        c->_destroyed = true;
+        if (c->_listedHooks) _engine->RefreshHooks(*c);  // only an object never torn down
+    }
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    UpdateActiveInHierarchy();
     if (_live) PropagateActive(wasActive);
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+    const Transform* parent = _transform.Parent();
+    const bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    if (active == _activeInHierarchy) return;  // and so is every child's
+    _activeInHierarchy = active;
+    // Re-parenting runs no enable or disable hooks, but what runs each frame changes.
+    if (_live)
+        for (auto& c : _components) _engine->RefreshHooks(*c);
+    for (Transform* child : _transform.Children()) child->GetGameObject().UpdateActiveInHierarchy();
 }
 
 // Runs Awake/OnEnable or OnDisable on this subtree after an activation change.

@@ -33,8 +33,8 @@ public:
 
     // The object's own flag.
     bool ActiveSelf() const { return _activeSelf; }
-    // Active itself and every parent active.
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent active (kept up to date as flags and parents change).
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     // Adds a component; on an active live object its Awake and OnEnable run at once.
@@ -81,14 +81,18 @@ private:
     friend class Engine;
     friend class Component;
     friend class Template;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    // Brings the cached activity of this subtree up to date after its flag or parent changed.
+    void UpdateActiveInHierarchy();
 
     Engine* _engine;
     std::string _name;
     Transform _transform;
     ComponentList _components;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyPending = false;
     bool _tornDown = false;    // its destruction hooks have run
     bool _persistent = false;  // survives scene loads (roots only)

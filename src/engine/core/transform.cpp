@@ -50,6 +50,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = EulerToQuat(degrees);
+    Touch();
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -64,6 +65,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -72,6 +74,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -99,6 +102,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    Touch();
+    _owner->UpdateActiveInHierarchy();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);

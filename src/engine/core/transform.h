@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -28,9 +30,18 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Touch();
+    }
 
     // Local rotation as Euler angles in degrees (z about the screen axis, then x, then y).
     glm::vec3 LocalEulerAngles() const;
@@ -66,12 +77,26 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
+    // Every change of a placement reads a clock that only goes forward, so a system that
+    // remembers the clock when it last looked can tell whether an object has moved since.
+    static uint64_t Clock() { return s_clock; }
+    // When this transform or one of its parents last changed (its world placement, its
+    // parent, or its local values).
+    uint64_t LastChange() const {
+        uint64_t last = _changedAt;
+        for (const Transform* p = _parent; p; p = p->_parent) last = std::max(last, p->_changedAt);
+        return last;
+    }
+
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
     friend class GameObject;
     void DetachChild(Transform* child);
+    void Touch() { _changedAt = ++s_clock; }
+
+    static inline uint64_t s_clock = 0;
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -79,6 +104,7 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    uint64_t _changedAt = 0;
 };
 
 }  // namespace engine

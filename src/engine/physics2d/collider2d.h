@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -61,7 +62,9 @@ private:
     b2Body* _ownBody = nullptr;  // the body of a collider that follows its transform
     b2Fixture* _fixture = nullptr;
     glm::vec2 _builtScale{0.0f};
-    std::uint32_t _id = 0;  // registration order, for a stable order of notifications
+    std::uint32_t _id = 0;        // registration order, for a stable order of notifications
+    size_t _index = 0;            // where it is in the world's list
+    std::uint64_t _syncedAt = 0;  // the transform clock when its body last followed it
     bool _shapeDirty = true;
 };
 

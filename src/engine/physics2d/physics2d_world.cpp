@@ -140,6 +140,7 @@ Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f,
 
 Physics2DWorld::~Physics2DWorld() {
     for (Collider2D* c : _colliders) {
+        if (!c) continue;
         c->_world = nullptr;
         c->_rigidbody = nullptr;
         c->_ownBody = nullptr;
@@ -167,6 +168,7 @@ void Physics2DWorld::Add(Collider2D& c) {
     c._shapeDirty = true;
     Rigidbody2D* rb = c.GetGameObject().GetComponent<Rigidbody2D>();
     c._rigidbody = rb && rb->_world == this ? rb : nullptr;
+    c._index = _colliders.size();
     _colliders.push_back(&c);
 }
 
@@ -180,8 +182,17 @@ void Physics2DWorld::Remove(Collider2D& c) {
     c._fixture = nullptr;
     c._rigidbody = nullptr;
     c._world = nullptr;
-    std::erase(_colliders, &c);
+    _colliders[c._index] = nullptr;
+    ++_holes;
     std::erase_if(_touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+    // Closing the gaps now and then keeps a teardown of many colliders linear.
+    if (_holes > 32 && _holes * 2 > _colliders.size()) CloseHoles();
+}
+
+void Physics2DWorld::CloseHoles() {
+    std::erase(_colliders, nullptr);
+    for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_index = i;
+    _holes = 0;
 }
 
 void Physics2DWorld::Add(Rigidbody2D& rb) {
@@ -202,7 +213,7 @@ void Physics2DWorld::Add(Rigidbody2D& rb) {
     _bodies.push_back(&rb);
     // The object's colliders stop following the transform on their own and join the body.
     for (Collider2D* c : _colliders) {
-        if (&c->GetGameObject() != &rb.GetGameObject()) continue;
+        if (!c || &c->GetGameObject() != &rb.GetGameObject()) continue;
         if (c->_ownBody) _box2d->DestroyBody(c->_ownBody);
         c->_ownBody = nullptr;
         c->_fixture = nullptr;
@@ -214,7 +225,7 @@ void Physics2DWorld::Add(Rigidbody2D& rb) {
 void Physics2DWorld::Remove(Rigidbody2D& rb) {
     if (rb._world != this) return;
     for (Collider2D* c : _colliders) {
-        if (c->_rigidbody != &rb) continue;
+        if (!c || c->_rigidbody != &rb) continue;
         c->_fixture = nullptr;  // destroyed with the body
         c->_rigidbody = nullptr;
         c->_shapeDirty = true;
@@ -236,6 +247,9 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncCollider(Collider2D& c) {
+    // A collider whose object has not moved since it was last brought up to date is.
+    if (c._fixture && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
+    c._syncedAt = Transform::Clock();
     const Pose2D pose = PoseOf(c.GetTransform());
     const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
@@ -251,8 +265,10 @@ void Physics2DWorld::SyncCollider(Collider2D& c) {
             c._ownBody = _box2d->CreateBody(&def);
         } else {
             const b2Vec2 p = c._ownBody->GetPosition();
-            if (Differs(pose, {p.x, p.y}, c._ownBody->GetAngle()))
+            if (Differs(pose, {p.x, p.y}, c._ownBody->GetAngle())) {
                 c._ownBody->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
+                _moved = true;
+            }
         }
         body = c._ownBody;
     }
@@ -265,13 +281,25 @@ void Physics2DWorld::SyncCollider(Collider2D& c) {
     def.density = 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c._fixture = c.CreateFixture(*body, def, scale);
+    _moved = true;
     c._builtScale = scale;
     c._shapeDirty = false;
 }
 
 void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : _bodies) SyncBody(*rb);
-    for (Collider2D* c : _colliders) SyncCollider(*c);
+    for (Collider2D* c : _colliders)
+        if (c) SyncCollider(*c);
+    // Box2D keeps a list of the shapes that moved until the next step. A world with no rigid
+    // body is never stepped, so that list would grow for as long as the scene runs (and make
+    // every later removal scan it): a step of no time lets Box2D take note of the moves, and
+    // does nothing else here, since shapes that only follow transforms never touch.
+    if (_moved && _bodies.empty()) {
+        _box2d->SetAutoClearForces(false);
+        _box2d->Step(0.0f, 0, 0);
+        _box2d->SetAutoClearForces(true);
+    }
+    _moved = false;
 }
 
 void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
@@ -388,11 +416,12 @@ void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
 }
 
 void Physics2DWorld::OnObjectDestroyed(GameObject& object) {
-    for (size_t i = _colliders.size(); i-- > 0;)
-        if (i < _colliders.size() && &_colliders[i]->GetGameObject() == &object)
-            Remove(*_colliders[i]);
-    for (size_t i = _bodies.size(); i-- > 0;)
-        if (i < _bodies.size() && &_bodies[i]->GetGameObject() == &object) Remove(*_bodies[i]);
+    // The object's own components, not the whole world: a teardown stays linear.
+    if (_colliders.size() == _holes && _bodies.empty()) return;
+    for (auto& component : object.Components())
+        if (auto* c = dynamic_cast<Collider2D*>(component.get())) Remove(*c);
+    for (auto& component : object.Components())
+        if (auto* b = dynamic_cast<Rigidbody2D*>(component.get())) Remove(*b);
 }
 
 }  // namespace engine

@@ -49,7 +49,7 @@ public:
     Collider2D* OverlapPoint(const glm::vec2& point, std::uint32_t layerMask,
                              QueryTriggers triggers);
 
-    size_t ColliderCount() const { return _colliders.size(); }
+    size_t ColliderCount() const { return _colliders.size() - _holes; }
     // Pairs of colliders touching after the last step.
     size_t TouchingPairCount() const { return _touching.size(); }
 
@@ -62,6 +62,7 @@ private:
         Collider2D* b;
     };
     void SyncCollider(Collider2D& collider);
+    void CloseHoles();
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);
     Collider2D* OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
@@ -71,13 +72,15 @@ private:
     static bool Before(const Pair& x, const Pair& y);
 
     std::unique_ptr<b2World> _box2d;
-    std::vector<Collider2D*> _colliders;
+    std::vector<Collider2D*> _colliders;  // in the order they were added; nullptr: removed
+    size_t _holes = 0;
     std::vector<Rigidbody2D*> _bodies;
     std::vector<Pair> _touching;  // sorted by Before
     std::vector<Pair> _current;
     std::vector<TouchEvent<Pair>> _events;
     std::vector<std::pair<Collider2D*, Collider2D*>> _overlaps;
     std::uint32_t _nextId = 1;
+    bool _moved = false;  // a shape that follows its transform moved since the last sync
 };
 
 }  // namespace engine

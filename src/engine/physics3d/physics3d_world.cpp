@@ -374,6 +374,8 @@ void Physics3DWorld::DeliverEvents() {
 }
 
 void Physics3DWorld::OnFixedStep(float fixedDeltaTime) {
+    // A scene without 3D bodies (the game's) has nothing to step.
+    if (_records.empty() && _rigidbodies.empty() && _colliders.empty() && _touching.empty()) return;
     SyncTransforms();
     for (Rigidbody* rb : _rigidbodies) {
         Body3D* r = rb->_body;

@@ -41,11 +41,18 @@ glm::ivec2 RenderSystem::ScreenSize() const {
 
 void RenderSystem::AddRenderer(Renderer& renderer) {
     renderer._sequence = ++_nextSequence;
+    renderer._index = _renderers.size();
     _renderers.push_back(&renderer);
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
-    std::erase(_renderers, &renderer);
+    const size_t at = renderer._index;
+    if (at >= _renderers.size() || _renderers[at] != &renderer) return;
+    // The list's order does not matter (drawing sorts by order, then sequence), so the last
+    // one fills the gap and a teardown stays linear.
+    _renderers[at] = _renderers.back();
+    _renderers[at]->_index = at;
+    _renderers.pop_back();
 }
 
 void RenderSystem::AddCamera(Camera& camera) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -28,6 +29,7 @@ protected:
 private:
     friend class RenderSystem;
     uint64_t _sequence = 0;  // when it was enabled, to keep equal orders stable
+    size_t _index = 0;       // where it is in the render system's list
 };
 
 }  // namespace engine

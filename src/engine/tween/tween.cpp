@@ -7,63 +7,59 @@
 namespace engine {
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) slot->ease = ease;
+    if (IsActive()) _system->HotAt(_index).ease = ease;
     return *this;
 }
 
 Tween& Tween::From() {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
-        _system->ApplyFrom(*slot);
+    if (IsActive()) _system->ApplyFrom(_index);
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) {
-        slot->loops = count < 0 ? InfiniteLoops : (count == 0 ? 1 : count);
-        slot->loopType = type;
+    if (IsActive()) {
+        _system->ColdAt(_index).loops = count < 0 ? InfiniteLoops : (count == 0 ? 1 : count);
+        _system->HotAt(_index).loopType = type;
     }
     return *this;
 }
 
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
-        slot->ignoreTimeScale = ignore;
+    if (IsActive()) _system->HotAt(_index).ignoreTimeScale = ignore;
     return *this;
 }
 
 Tween& Tween::SetRunWhilePaused(bool run) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
-        slot->runWhilePaused = run;
+    if (IsActive()) _system->HotAt(_index).runWhilePaused = run;
     return *this;
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) {
-        slot->onUpdate = std::move(callback);
-        slot->hasUpdate = static_cast<bool>(slot->onUpdate);
+    if (IsActive()) {
+        TweenCallback& onUpdate = _system->ColdAt(_index).onUpdate;
+        onUpdate = std::move(callback);
+        _system->HotAt(_index).hasUpdate = static_cast<bool>(onUpdate);
     }
     return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
-        slot->onComplete = std::move(callback);
+    if (IsActive()) _system->ColdAt(_index).onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::Pause() {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr) slot->paused = true;
+    if (IsActive()) _system->HotAt(_index).paused = true;
     return *this;
 }
 
 Tween& Tween::Play() {
-    if (auto* slot = _system ? _system->Running(_index, _generation) : nullptr)
-        slot->paused = false;
+    if (IsActive()) _system->HotAt(_index).paused = false;
     return *this;
 }
 
 void Tween::Kill() {
-    if (_system && _system->Running(_index, _generation)) _system->Retire(_index);
+    if (IsActive()) _system->Retire(_index);
 }
 
 bool Tween::IsActive() const {
@@ -71,8 +67,7 @@ bool Tween::IsActive() const {
 }
 
 bool Tween::IsPlaying() const {
-    const auto* slot = _system ? _system->Running(_index, _generation) : nullptr;
-    return slot && !slot->paused;
+    return IsActive() && !_system->HotAt(_index).paused;
 }
 
 }  // namespace engine

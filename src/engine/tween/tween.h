@@ -14,7 +14,7 @@ using TweenCallback = InlineFunction<void()>;
 using FloatSetter = InlineFunction<void(float)>;
 
 // How a looping tween starts its next cycle.
-enum class LoopType {
+enum class LoopType : uint8_t {
     Restart,      // jumps back to the start value
     Yoyo,         // every other cycle plays backwards, end to start
     Incremental,  // continues from where the last cycle ended, by the same change again

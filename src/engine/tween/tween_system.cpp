@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ constexpr double EndTolerance = 1e-6;
 constexpr int MaxCyclesPerFrame = 1000;
 
 constexpr int InitialChunks = 4;
-constexpr size_t PrefetchDistance = 8;
+constexpr size_t PrefetchDistance = 16;
 
 // The facade looks the system up once per engine rather than on every call.
 Engine* g_cachedEngine = nullptr;
@@ -78,149 +79,140 @@ const void* TweenSystem::KeyOf(const IFillTarget& target) {
     return &target;
 }
 
-template <class Target>
-Tween TweenSystem::CreateFor(Kind kind, Target& target, float duration) {
-    // A component is watched through its life token; any other target must outlive its tweens.
-    if (auto* object = dynamic_cast<const Object*>(&target))
-        return Create(kind, &target, object, object->Life(), duration);
-    return Create(kind, &target, &target, nullptr, duration);
+Tween TweenSystem::CreateFor(Kind kind, void* target, const Object* owner, float duration) {
+    // A component's tweens end as it is destroyed; any other target must outlive its tweens.
+    if (owner) return Create(kind, target, owner, true, duration);
+    return Create(kind, target, target, false, duration);
 }
 
-TweenSystem::Slot* TweenSystem::Running(uint32_t index, uint32_t generation) {
-    if (index >= _chunks.size() * ChunkSize) return nullptr;
-    Slot& slot = At(index);
-    return slot.state == State::Running && slot.generation == generation ? &slot : nullptr;
+bool TweenSystem::Running(uint32_t index, uint32_t generation) const {
+    if (index >= _chunks.size() * ChunkSize) return false;
+    return HotAt(index).state == State::Running && ColdAt(index).generation == generation;
 }
 
-const TweenSystem::Slot* TweenSystem::Running(uint32_t index, uint32_t generation) const {
-    return const_cast<TweenSystem*>(this)->Running(index, generation);
-}
-
-Tween TweenSystem::Create(Kind kind, void* target, const void* key, std::shared_ptr<LifeToken> life,
-                          float duration) {
+Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, float duration) {
     if (_free.empty()) AddChunk();
     const uint32_t index = _free.back();
     _free.pop_back();
-    Slot& slot = At(index);
-    slot.state = State::Running;
-    slot.kind = kind;
-    slot.ease = DefaultEase;
-    slot.loopType = LoopType::Restart;
-    slot.paused = false;
-    slot.ignoreTimeScale = false;
-    slot.runWhilePaused = false;
-    slot.swapped = false;
-    slot.hasUpdate = false;
-    slot.backward = false;
-    slot.loops = 1;
-    slot.loopsDone = 0;
-    slot.createdFrame = _engine.Time().frameCount;
-    slot.duration = duration > 0.0f ? duration : 0.0f;
-    slot.elapsed = 0.0;
-    slot.target = target;
-    slot.key = key;
-    slot.life = std::move(life);
-    ReadCurrent(slot);
+    Hot& hot = HotAt(index);
+    hot.state = State::Running;
+    hot.kind = kind;
+    hot.ease = DefaultEase;
+    hot.loopType = LoopType::Restart;
+    hot.paused = false;
+    hot.ignoreTimeScale = false;
+    hot.runWhilePaused = false;
+    hot.hasUpdate = false;
+    hot.backward = false;
+    hot.createdFrame = _engine.Time().frameCount;
+    hot.duration = duration > 0.0f ? duration : 0.0f;
+    hot.elapsed = 0.0;
+    hot.target = target;
+    Cold& cold = ColdAt(index);
+    cold.swapped = false;
+    cold.loops = 1;
+    cold.loopsDone = 0;
+    cold.key = key;
+    cold.owned = owned;
+    ReadCurrent(index);
     Link(index);
     _active.push_back(index);
-    return Tween(this, index, slot.generation);
+    return Tween(this, index, cold.generation);
 }
 
 Tween TweenSystem::Move(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t =
-        Create(Kind::Position, &transform, &transform, transform.GetGameObject().Life(), duration);
-    At(t._index).end = glm::vec4(to, 0.0f);
+    Tween t = Create(Kind::Position, &transform, &transform, true, duration);
+    HotAt(t._index).end = glm::vec4(to, 0.0f);
     return t;
 }
 
 Tween TweenSystem::Scale(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t =
-        Create(Kind::Scale, &transform, &transform, transform.GetGameObject().Life(), duration);
-    At(t._index).end = glm::vec4(to, 0.0f);
+    Tween t = Create(Kind::Scale, &transform, &transform, true, duration);
+    HotAt(t._index).end = glm::vec4(to, 0.0f);
     return t;
 }
 
 Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float duration,
                           RotateMode mode) {
     const Kind kind = mode == RotateMode::Shortest ? Kind::Shortest : Kind::Beyond360;
-    Tween t = Create(kind, &transform, &transform, transform.GetGameObject().Life(), duration);
-    Slot& slot = At(t._index);
-    slot.end = glm::vec4(euler, 0.0f);
-    slot.qEnd = Transform::EulerToQuat(euler);
-    PrepareArc(slot);
+    Tween t = Create(kind, &transform, &transform, true, duration);
+    HotAt(t._index).end = glm::vec4(euler, 0.0f);
+    TurnAt(t._index).qEnd = Transform::EulerToQuat(euler);
+    PrepareArc(t._index);
     return t;
 }
 
-Tween TweenSystem::Color(IColorTarget& target, const engine::Color& to, float duration) {
-    Tween t = CreateFor(Kind::Color, target, duration);
-    At(t._index).end = ToVec4(to);
+Tween TweenSystem::ColorOf(IColorTarget& target, const Object* owner, const engine::Color& to,
+                           float duration) {
+    Tween t = CreateFor(Kind::Color, &target, owner, duration);
+    HotAt(t._index).end = ToVec4(to);
     return t;
 }
 
-Tween TweenSystem::Fade(IColorTarget& target, float alpha, float duration) {
-    Tween t = CreateFor(Kind::Alpha, target, duration);
-    At(t._index).end.x = alpha;
+Tween TweenSystem::FadeOf(IColorTarget& target, const Object* owner, float alpha, float duration) {
+    Tween t = CreateFor(Kind::Alpha, &target, owner, duration);
+    HotAt(t._index).end.x = alpha;
     return t;
 }
 
-Tween TweenSystem::Fill(IFillTarget& target, float amount, float duration) {
-    Tween t = CreateFor(Kind::Fill, target, duration);
-    At(t._index).end.x = amount;
+Tween TweenSystem::FillOf(IFillTarget& target, const Object* owner, float amount, float duration) {
+    Tween t = CreateFor(Kind::Fill, &target, owner, duration);
+    HotAt(t._index).end.x = amount;
     return t;
 }
 
 Tween TweenSystem::Float(float from, float to, float duration, FloatSetter setter,
                          const Object* owner) {
-    Tween t = Create(Kind::Float, nullptr, owner, owner ? owner->Life() : nullptr, duration);
-    Slot& slot = At(t._index);
-    slot.start.x = from;
-    slot.end.x = to;
-    slot.setter = std::move(setter);
+    Tween t = Create(Kind::Float, nullptr, owner, owner != nullptr, duration);
+    Hot& hot = HotAt(t._index);
+    hot.start.x = from;
+    hot.end.x = to;
+    ColdAt(t._index).setter = std::move(setter);
     return t;
 }
 
 Tween TweenSystem::Delay(float seconds, TweenCallback action, bool ignoreTimeScale,
                          const Object* owner) {
-    Tween t = Create(Kind::Delay, nullptr, owner, owner ? owner->Life() : nullptr, seconds);
-    Slot& slot = At(t._index);
-    slot.ignoreTimeScale = ignoreTimeScale;
-    slot.onComplete = std::move(action);
+    Tween t = Create(Kind::Delay, nullptr, owner, owner != nullptr, seconds);
+    HotAt(t._index).ignoreTimeScale = ignoreTimeScale;
+    ColdAt(t._index).onComplete = std::move(action);
     return t;
 }
 
 void TweenSystem::Link(uint32_t index) {
-    Slot& slot = At(index);
-    slot.prevSame = slot.nextSame = TargetIndex::None;
-    if (!slot.key) return;
-    const uint32_t head = _byTarget.Head(slot.key);
-    slot.nextSame = head;
-    if (head != TargetIndex::None) At(head).prevSame = index;
-    _byTarget.SetHead(slot.key, index);
+    Cold& cold = ColdAt(index);
+    cold.prevSame = cold.nextSame = TargetIndex::None;
+    if (!cold.key) return;
+    const uint32_t head = _byTarget.Head(cold.key);
+    cold.nextSame = head;
+    if (head != TargetIndex::None) ColdAt(head).prevSame = index;
+    _byTarget.SetHead(cold.key, index);
 }
 
 void TweenSystem::Unlink(uint32_t index) {
-    Slot& slot = At(index);
-    if (!slot.key) return;
-    if (slot.prevSame != TargetIndex::None)
-        At(slot.prevSame).nextSame = slot.nextSame;
+    Cold& cold = ColdAt(index);
+    if (!cold.key) return;
+    if (cold.prevSame != TargetIndex::None)
+        ColdAt(cold.prevSame).nextSame = cold.nextSame;
     else
-        _byTarget.SetHead(slot.key, slot.nextSame);
-    if (slot.nextSame != TargetIndex::None) At(slot.nextSame).prevSame = slot.prevSame;
-    slot.prevSame = slot.nextSame = TargetIndex::None;
+        _byTarget.SetHead(cold.key, cold.nextSame);
+    if (cold.nextSame != TargetIndex::None) ColdAt(cold.nextSame).prevSame = cold.prevSame;
+    cold.prevSame = cold.nextSame = TargetIndex::None;
 }
 
 void TweenSystem::Retire(uint32_t index) {
-    Slot& slot = At(index);
-    if (slot.state != State::Running) return;
+    Hot& hot = HotAt(index);
+    if (hot.state != State::Running) return;
     Unlink(index);
-    slot.state = State::Done;
-    if (++slot.generation == 0) slot.generation = 1;  // 0 is the empty handle's
+    hot.state = State::Done;
+    Cold& cold = ColdAt(index);
+    if (++cold.generation == 0) cold.generation = 1;  // 0 is the empty handle's
 }
 
 int TweenSystem::KillKey(const void* key) {
     int killed = 0;
     for (uint32_t i = _byTarget.Head(key); i != TargetIndex::None;) {
-        const uint32_t next = At(i).nextSame;
+        const uint32_t next = ColdAt(i).nextSame;
         Retire(i);
         ++killed;
         i = next;
@@ -231,33 +223,34 @@ int TweenSystem::KillKey(const void* key) {
 size_t TweenSystem::ActiveCount() const {
     size_t count = 0;
     for (uint32_t index : _active)
-        if (At(index).state == State::Running) ++count;
+        if (HotAt(index).state == State::Running) ++count;
     return count;
 }
 
-void TweenSystem::ReadCurrent(Slot& slot) {
-    auto* transform = static_cast<Transform*>(slot.target);
-    switch (slot.kind) {
+void TweenSystem::ReadCurrent(uint32_t index) {
+    Hot& hot = HotAt(index);
+    auto* transform = static_cast<Transform*>(hot.target);
+    switch (hot.kind) {
         case Kind::Position:
-            slot.start = glm::vec4(transform->Position(), 0.0f);
+            hot.start = glm::vec4(transform->Position(), 0.0f);
             break;
         case Kind::Scale:
-            slot.start = glm::vec4(transform->LocalScale(), 0.0f);
+            hot.start = glm::vec4(transform->LocalScale(), 0.0f);
             break;
         case Kind::Shortest:
-            slot.qStart = transform->LocalRotation();
+            TurnAt(index).qStart = transform->LocalRotation();
             break;
         case Kind::Beyond360:
-            slot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f);
+            hot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f);
             break;
         case Kind::Color:
-            slot.start = ToVec4(static_cast<IColorTarget*>(slot.target)->GetColor());
+            hot.start = ToVec4(static_cast<IColorTarget*>(hot.target)->GetColor());
             break;
         case Kind::Alpha:
-            slot.start.x = static_cast<IColorTarget*>(slot.target)->GetColor().a;
+            hot.start.x = static_cast<IColorTarget*>(hot.target)->GetColor().a;
             break;
         case Kind::Fill:
-            slot.start.x = static_cast<IFillTarget*>(slot.target)->GetFillAmount();
+            hot.start.x = static_cast<IFillTarget*>(hot.target)->GetFillAmount();
             break;
         case Kind::Float:
         case Kind::Delay:
@@ -265,56 +258,61 @@ void TweenSystem::ReadCurrent(Slot& slot) {
     }
 }
 
-void TweenSystem::ApplyFrom(Slot& slot) {
-    if (slot.kind == Kind::Delay || slot.swapped || slot.elapsed > 0.0 || slot.loopsDone > 0)
-        return;
-    slot.swapped = true;
-    std::swap(slot.start, slot.end);
-    std::swap(slot.qStart, slot.qEnd);
-    if (slot.kind == Kind::Shortest) PrepareArc(slot);
-    Write(slot, 0.0f);
+void TweenSystem::ApplyFrom(uint32_t index) {
+    Hot& hot = HotAt(index);
+    Cold& cold = ColdAt(index);
+    if (hot.kind == Kind::Delay || cold.swapped || hot.elapsed > 0.0 || cold.loopsDone > 0) return;
+    cold.swapped = true;
+    std::swap(hot.start, hot.end);
+    Turn& turn = TurnAt(index);
+    std::swap(turn.qStart, turn.qEnd);
+    if (hot.kind == Kind::Shortest) PrepareArc(index);
+    Write(index, 0.0f);
 }
 
-void TweenSystem::NextCycle(Slot& slot) {
-    switch (slot.loopType) {
+void TweenSystem::NextCycle(uint32_t index) {
+    Hot& hot = HotAt(index);
+    switch (hot.loopType) {
         case LoopType::Restart:
             break;
         case LoopType::Yoyo:
-            slot.backward = !slot.backward;
+            hot.backward = !hot.backward;
             break;
         case LoopType::Incremental:
-            if (slot.kind == Kind::Shortest) {
-                const glm::quat step = slot.qEnd * glm::inverse(slot.qStart);
-                slot.qStart = slot.qEnd;
-                slot.qEnd = glm::normalize(step * slot.qEnd);
-                PrepareArc(slot);
+            if (hot.kind == Kind::Shortest) {
+                Turn& turn = TurnAt(index);
+                const glm::quat step = turn.qEnd * glm::inverse(turn.qStart);
+                turn.qStart = turn.qEnd;
+                turn.qEnd = glm::normalize(step * turn.qEnd);
+                PrepareArc(index);
             } else {
-                const glm::vec4 change = slot.end - slot.start;
-                slot.start = slot.end;
-                slot.end += change;
-                if (slot.kind == Kind::Beyond360) {
-                    const glm::vec4 turns(WholeTurnsOff(glm::vec3(slot.start)), 0.0f);
-                    slot.start -= turns;
-                    slot.end -= turns;
+                const glm::vec4 change = hot.end - hot.start;
+                hot.start = hot.end;
+                hot.end += change;
+                if (hot.kind == Kind::Beyond360) {
+                    const glm::vec4 turns(WholeTurnsOff(glm::vec3(hot.start)), 0.0f);
+                    hot.start -= turns;
+                    hot.end -= turns;
                 }
             }
             break;
     }
 }
 
-void TweenSystem::PrepareArc(Slot& slot) {
-    float cosine = glm::dot(slot.qStart, slot.qEnd);
+void TweenSystem::PrepareArc(uint32_t index) {
+    Turn& turn = TurnAt(index);
+    float cosine = glm::dot(turn.qStart, turn.qEnd);
     // q and -q are the same orientation; the one nearer the start gives the shorter turn.
     if (cosine < 0.0f) {
-        slot.qEnd = -slot.qEnd;
+        turn.qEnd = -turn.qEnd;
         cosine = -cosine;
     }
     if (cosine > 0.9999f) {
-        slot.arc = 0.0f;
+        turn.arc = 0.0f;
         return;
     }
-    slot.arc = std::acos(cosine);
-    slot.inverseSinArc = 1.0f / std::sin(slot.arc);
+    turn.arc = std::acos(cosine);
+    turn.inverseSinArc = 1.0f / std::sin(turn.arc);
 }
 
 namespace {
@@ -327,87 +325,98 @@ glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inv
 }
 }  // namespace
 
-void TweenSystem::Write(Slot& slot, float t) {
-    auto* transform = static_cast<Transform*>(slot.target);
-    switch (slot.kind) {
+// Inlined into the pass, where most tweens are written.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline void
+TweenSystem::Write(uint32_t index, float t) {
+    Hot& hot = HotAt(index);
+    auto* transform = static_cast<Transform*>(hot.target);
+    switch (hot.kind) {
         case Kind::Position:
-            transform->SetPosition(glm::vec3(glm::mix(slot.start, slot.end, t)));
+            transform->SetPosition(glm::vec3(glm::mix(hot.start, hot.end, t)));
             break;
         case Kind::Scale:
-            transform->SetLocalScale(glm::vec3(glm::mix(slot.start, slot.end, t)));
+            transform->SetLocalScale(glm::vec3(glm::mix(hot.start, hot.end, t)));
             break;
-        case Kind::Shortest:
+        case Kind::Shortest: {
+            const Turn& turn = TurnAt(index);
             transform->SetLocalRotation(
-                Slerp(slot.qStart, slot.qEnd, slot.arc, slot.inverseSinArc, t));
+                Slerp(turn.qStart, turn.qEnd, turn.arc, turn.inverseSinArc, t));
             break;
+        }
         case Kind::Beyond360:
-            transform->SetLocalEulerAngles(glm::vec3(glm::mix(slot.start, slot.end, t)));
+            transform->SetLocalEulerAngles(glm::vec3(glm::mix(hot.start, hot.end, t)));
             break;
         case Kind::Color:
-            static_cast<IColorTarget*>(slot.target)
-                ->SetColor(ToColor(glm::mix(slot.start, slot.end, t)));
+            static_cast<IColorTarget*>(hot.target)
+                ->SetColor(ToColor(glm::mix(hot.start, hot.end, t)));
             break;
         case Kind::Alpha: {
-            auto* target = static_cast<IColorTarget*>(slot.target);
-            target->SetColor(target->GetColor().WithAlpha(glm::mix(slot.start.x, slot.end.x, t)));
+            auto* target = static_cast<IColorTarget*>(hot.target);
+            target->SetColor(target->GetColor().WithAlpha(glm::mix(hot.start.x, hot.end.x, t)));
             break;
         }
         case Kind::Fill:
-            static_cast<IFillTarget*>(slot.target)
-                ->SetFillAmount(glm::mix(slot.start.x, slot.end.x, t));
+            static_cast<IFillTarget*>(hot.target)
+                ->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
             break;
-        case Kind::Float:
-            if (slot.setter) slot.setter(glm::mix(slot.start.x, slot.end.x, t));
+        case Kind::Float: {
+            const FloatSetter& setter = ColdAt(index).setter;
+            if (setter) setter(glm::mix(hot.start.x, hot.end.x, t));
             break;
+        }
         case Kind::Delay:
             break;
     }
 }
 
 void TweenSystem::Advance(uint32_t index, double dt) {
-    // Slots live in fixed chunks, so this reference survives callbacks that start tweens.
-    Slot& slot = At(index);
-    const double duration = slot.duration;
+    // Slots live in fixed chunks, so these references survive callbacks that start tweens.
+    Hot& hot = HotAt(index);
+    Cold& cold = ColdAt(index);
+    const double duration = hot.duration;
     bool finished = duration <= 0.0;
     if (!finished) {
-        slot.elapsed += dt;
-        for (int cycles = 0; slot.elapsed >= duration - EndTolerance;) {
-            if (slot.loops >= 0 && slot.loopsDone + 1 >= slot.loops) {
+        hot.elapsed += dt;
+        for (int cycles = 0; hot.elapsed >= duration - EndTolerance;) {
+            if (cold.loops >= 0 && cold.loopsDone + 1 >= cold.loops) {
                 finished = true;
                 break;
             }
             if (++cycles > MaxCyclesPerFrame) {
-                slot.elapsed = std::fmod(slot.elapsed, duration);
+                hot.elapsed = std::fmod(hot.elapsed, duration);
                 break;
             }
-            slot.elapsed = std::max(0.0, slot.elapsed - duration);
-            if (slot.loops >= 0) ++slot.loopsDone;
-            NextCycle(slot);
+            hot.elapsed = std::max(0.0, hot.elapsed - duration);
+            if (cold.loops >= 0) ++cold.loopsDone;
+            NextCycle(index);
         }
     }
-    float progress = finished ? 1.0f : static_cast<float>(slot.elapsed / duration);
-    if (slot.backward) progress = 1.0f - progress;
-    Write(slot, EaseValue(slot.ease, progress));
-    if (slot.hasUpdate) slot.onUpdate();
+    float progress = finished ? 1.0f : static_cast<float>(hot.elapsed / duration);
+    if (hot.backward) progress = 1.0f - progress;
+    Write(index, EaseValue(hot.ease, progress));
+    if (hot.hasUpdate) cold.onUpdate();
     // The update callback may have killed this very tween. A slot is only reused after the
     // pass has moved past it, so its state still tells.
-    if (slot.state != State::Running || !finished) return;
+    if (hot.state != State::Running || !finished) return;
     Retire(index);
-    if (slot.onComplete) slot.onComplete();
+    if (cold.onComplete) cold.onComplete();
 }
 
-void TweenSystem::Prefetch(const Slot& slot) {
+void TweenSystem::Prefetch(uint32_t index) const {
 #if defined(__GNUC__) || defined(__clang__)
-    // The header and the values that every kind reads.
-    __builtin_prefetch(&slot.state);
-    __builtin_prefetch(&slot.start);
+    // One line holds what a frame reads (but for a turn's quaternions, which are not fetched
+    // ahead: asking the kind here would wait for the line).
+    __builtin_prefetch(&HotAt(index));
 #else
-    (void)slot;
+    (void)index;
 #endif
 }
 
-double TweenSystem::FrameTime(const Slot& slot, const TimeState& time) {
-    if (slot.ignoreTimeScale) return time.unscaledDeltaTime;
+double TweenSystem::FrameTime(const Hot& hot, const TimeState& time) {
+    if (hot.ignoreTimeScale) return time.unscaledDeltaTime;
     // A paused frame has no scaled time of its own: what runs over it keeps the time scale.
     return time.paused ? time.unscaledDeltaTime * time.timeScale : time.deltaTime;
 }
@@ -420,16 +429,27 @@ void TweenSystem::OnLateUpdate() {
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         // Slots are reused in any order; fetching a few ahead hides most of the misses.
-        if (i + PrefetchDistance < count) Prefetch(At(_active[i + PrefetchDistance]));
+        if (i + PrefetchDistance < count) Prefetch(_active[i + PrefetchDistance]);
         const uint32_t index = _active[i];
-        Slot& slot = At(index);
-        if (slot.state == State::Running && !slot.paused && slot.createdFrame != frame) {
-            if (slot.life && !slot.life->alive)
-                Retire(index);
-            else if (!time.paused || slot.runWhilePaused)
-                Advance(index, FrameTime(slot, time));
+        Hot& hot = HotAt(index);
+        if (hot.state == State::Running && !hot.paused && hot.createdFrame != frame &&
+            (!time.paused || hot.runWhilePaused)) {
+            const double dt = FrameTime(hot, time);
+            const double duration = hot.duration;
+            const double elapsed = hot.elapsed + dt;
+            if (elapsed < duration - EndTolerance && !hot.hasUpdate) {
+                // Inside a cycle and with no callback to run, as most tweens are on most
+                // frames: what Advance would do, without its checks.
+                hot.elapsed = elapsed;
+                float progress = static_cast<float>(elapsed / duration);
+                if (hot.backward) progress = 1.0f - progress;
+                Write(index, EaseValue(hot.ease, progress));
+                _active[kept++] = index;
+                continue;
+            }
+            Advance(index, dt);
         }
-        if (slot.state == State::Running)
+        if (hot.state == State::Running)
             _active[kept++] = index;
         else
             Release(index);
@@ -440,20 +460,28 @@ void TweenSystem::OnLateUpdate() {
 }
 
 void TweenSystem::Release(uint32_t index) {
-    Slot& slot = At(index);
-    slot.state = State::Free;
-    slot.target = nullptr;
-    slot.key = nullptr;
-    slot.life.reset();
-    slot.setter.Reset();
-    slot.onUpdate.Reset();
-    slot.onComplete.Reset();
+    HotAt(index).state = State::Free;
+    HotAt(index).target = nullptr;
+    Cold& cold = ColdAt(index);
+    cold.key = nullptr;
+    cold.owned = false;
+    cold.setter.Reset();
+    cold.onUpdate.Reset();
+    cold.onComplete.Reset();
     _free.push_back(index);
 }
 
 void TweenSystem::OnSceneUnloading() {
     for (uint32_t index : _active)
-        if (!At(index).life) Retire(index);
+        if (!ColdAt(index).owned) Retire(index);
+}
+
+void TweenSystem::OnObjectDestroyed(GameObject& object) {
+    if (_byTarget.Count() == 0) return;
+    KillKey(static_cast<const Object*>(&object));
+    KillKey(&object.GetTransform());
+    for (auto& component : object.Components())
+        KillKey(static_cast<const Object*>(component.get()));
 }
 
 }  // namespace engine

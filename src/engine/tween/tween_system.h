@@ -26,9 +26,9 @@ struct TimeState;
 // once the pool has grown to the game's needs.
 //
 // A tween takes its start value from its target when it is created and first moves on the
-// next frame's pass; a tween whose target (or owner) has been destroyed stops without writing
-// or completing. Tweens and
-// calls tied to no engine object belong to the scene that started them and end with it.
+// next frame's pass; a tween whose target (or owner) is destroyed stops without writing or
+// completing, as the object's destruction kills it. Tweens and calls tied to no engine object
+// belong to the scene that started them and end with it.
 class TweenSystem : public EngineSystem {
 public:
     explicit TweenSystem(Engine& engine);
@@ -43,11 +43,21 @@ public:
     // The transform's local rotation, to Euler angles in degrees.
     Tween Rotate(Transform& transform, const glm::vec3& euler, float duration,
                  RotateMode mode = RotateMode::Shortest);
-    // All four channels.
-    Tween Color(IColorTarget& target, const engine::Color& to, float duration);
+    // All four channels. A target that is a component is known to be one from its type, so
+    // only a target seen through the interface alone is asked at run time.
+    template <class T>
+    Tween Color(T& target, const engine::Color& to, float duration) {
+        return ColorOf(target, OwnerOf(target), to, duration);
+    }
     // The alpha alone; the colour channels stay as they are at each frame.
-    Tween Fade(IColorTarget& target, float alpha, float duration);
-    Tween Fill(IFillTarget& target, float amount, float duration);
+    template <class T>
+    Tween Fade(T& target, float alpha, float duration) {
+        return FadeOf(target, OwnerOf(target), alpha, duration);
+    }
+    template <class T>
+    Tween Fill(T& target, float amount, float duration) {
+        return FillOf(target, OwnerOf(target), amount, duration);
+    }
     // A plain value handed to a setter; with an owner it stops when the owner is destroyed
     // and is killed with the owner's tweens.
     Tween Float(float from, float to, float duration, FloatSetter setter,
@@ -77,6 +87,7 @@ public:
 
     void OnLateUpdate() override;
     void OnSceneUnloading() override;
+    void OnObjectDestroyed(GameObject& object) override;
 
 private:
     friend class Tween;
@@ -94,35 +105,41 @@ private:
     };
     enum class State : uint8_t { Free, Running, Done };
 
-    // A pass over thousands of tweens is bound by memory: what every frame reads fills the
-    // first cache line, the values the second, and the rest (handles, kill lists, callbacks)
-    // follows.
-    struct alignas(64) Slot {
+    // A pass over thousands of tweens is bound by memory, so a tween's data is split by how
+    // often it is read. Everything a frame of a tween of position, scale, Euler angles,
+    // colour, alpha, fill or a float reads and writes fills one cache line, and these lines
+    // lie side by side; a turn the shortest way also reads its quaternions, kept apart; the
+    // rest (loop counts, handles, kill lists, callbacks) is read only when a cycle ends, and
+    // by the calls on handles.
+    struct alignas(64) Hot {
         State state = State::Free;
         Kind kind = Kind::Delay;
         Ease ease = DefaultEase;
         LoopType loopType = LoopType::Restart;
-        bool paused = false;
-        bool ignoreTimeScale = false;
-        bool runWhilePaused = false;
-        bool backward = false;
-        bool hasUpdate = false;
-        int loops = 1;
-        int loopsDone = 0;
+        bool paused : 1 = false;
+        bool ignoreTimeScale : 1 = false;
+        bool runWhilePaused : 1 = false;
+        bool backward : 1 = false;
+        bool hasUpdate : 1 = false;
         int createdFrame = 0;
         float duration = 0.0f;
-        float arc = 0.0f;  // angle between qStart and qEnd, radians; 0 blends linearly
-        float inverseSinArc = 0.0f;
         double elapsed = 0.0;
         void* target = nullptr;  // Transform, IColorTarget or IFillTarget, by kind
-        std::shared_ptr<LifeToken> life;
-
         glm::vec4 start{0.0f};
         glm::vec4 end{0.0f};
+    };
+    static_assert(sizeof(Hot) == 64, "a tween's every-frame data is one cache line");
+    struct Turn {
         glm::quat qStart{1.0f, 0.0f, 0.0f, 0.0f};
         glm::quat qEnd{1.0f, 0.0f, 0.0f, 0.0f};
-
+        float arc = 0.0f;  // angle between qStart and qEnd, radians; 0 blends linearly
+        float inverseSinArc = 0.0f;
+    };
+    struct Cold {
+        int loops = 1;
+        int loopsDone = 0;
         uint32_t generation = 1;
+        bool owned = false;                     // tied to an engine object, not to the scene
         bool swapped = false;                   // From has been applied
         const void* key = nullptr;              // what KillAll finds it by
         uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
@@ -132,22 +149,43 @@ private:
         TweenCallback onComplete;
     };
     static constexpr size_t ChunkSize = 64;
-    using Chunk = std::array<Slot, ChunkSize>;
+    struct Chunk {
+        std::array<Hot, ChunkSize> hot;
+        std::array<Turn, ChunkSize> turn;
+        std::array<Cold, ChunkSize> cold;
+    };
 
     static const void* KeyOf(const IColorTarget& target);
     static const void* KeyOf(const IFillTarget& target);
-    template <class Target>
-    Tween CreateFor(Kind kind, Target& target, float duration);
-
-    Slot& At(uint32_t index) { return (*_chunks[index / ChunkSize])[index % ChunkSize]; }
-    const Slot& At(uint32_t index) const {
-        return (*_chunks[index / ChunkSize])[index % ChunkSize];
+    // The engine object a colour or fill target is, or nullptr for a plain target.
+    template <class T>
+    static const Object* OwnerOf(const T& target) {
+        static_assert(std::is_base_of_v<IColorTarget, T> || std::is_base_of_v<IFillTarget, T>,
+                      "colour tweens need a colour target, fill tweens a fill target");
+        if constexpr (std::is_base_of_v<Object, T>)
+            return &target;
+        else
+            return dynamic_cast<const Object*>(&target);
     }
-    // The slot of a handle, or nullptr when the handle's tween is over.
-    Slot* Running(uint32_t index, uint32_t generation);
-    const Slot* Running(uint32_t index, uint32_t generation) const;
-    Tween Create(Kind kind, void* target, const void* key, std::shared_ptr<LifeToken> life,
-                 float duration);
+    Tween ColorOf(IColorTarget& target, const Object* owner, const engine::Color& to,
+                  float duration);
+    Tween FadeOf(IColorTarget& target, const Object* owner, float alpha, float duration);
+    Tween FillOf(IFillTarget& target, const Object* owner, float amount, float duration);
+    // A target that is an engine object is killed by its key as it is destroyed.
+    Tween CreateFor(Kind kind, void* target, const Object* owner, float duration);
+
+    Hot& HotAt(uint32_t index) { return _chunks[index / ChunkSize]->hot[index % ChunkSize]; }
+    const Hot& HotAt(uint32_t index) const {
+        return _chunks[index / ChunkSize]->hot[index % ChunkSize];
+    }
+    Turn& TurnAt(uint32_t index) { return _chunks[index / ChunkSize]->turn[index % ChunkSize]; }
+    Cold& ColdAt(uint32_t index) { return _chunks[index / ChunkSize]->cold[index % ChunkSize]; }
+    const Cold& ColdAt(uint32_t index) const {
+        return _chunks[index / ChunkSize]->cold[index % ChunkSize];
+    }
+    // Whether a handle's tween is still running.
+    bool Running(uint32_t index, uint32_t generation) const;
+    Tween Create(Kind kind, void* target, const void* key, bool owned, float duration);
     void AddChunk();
     void Link(uint32_t index);
     void Unlink(uint32_t index);
@@ -155,15 +193,15 @@ private:
     void Retire(uint32_t index);
     int KillKey(const void* key);
     void Advance(uint32_t index, double dt);
-    // The time this frame gives the slot: none while game time is paused, unless it runs then.
-    static double FrameTime(const Slot& slot, const TimeState& time);
-    void ReadCurrent(Slot& slot);
-    void ApplyFrom(Slot& slot);
-    void NextCycle(Slot& slot);
-    static void PrepareArc(Slot& slot);
-    void Write(Slot& slot, float t);
+    // The time this frame gives the tween: none while game time is paused, unless it runs then.
+    static double FrameTime(const Hot& hot, const TimeState& time);
+    void ReadCurrent(uint32_t index);
+    void ApplyFrom(uint32_t index);
+    void NextCycle(uint32_t index);
+    void PrepareArc(uint32_t index);
+    void Write(uint32_t index, float t);
     void Release(uint32_t index);
-    static void Prefetch(const Slot& slot);
+    void Prefetch(uint32_t index) const;
 
     Engine& _engine;
     std::vector<std::unique_ptr<Chunk>> _chunks;

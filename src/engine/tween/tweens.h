@@ -24,13 +24,16 @@ inline Tween Rotate(Transform& transform, const glm::vec3& euler, float duration
                     RotateMode mode = RotateMode::Shortest) {
     return TweenSystem::Current().Rotate(transform, euler, duration, mode);
 }
-inline Tween Color(IColorTarget& target, const engine::Color& to, float duration) {
+template <class T>
+Tween Color(T& target, const engine::Color& to, float duration) {
     return TweenSystem::Current().Color(target, to, duration);
 }
-inline Tween Fade(IColorTarget& target, float alpha, float duration) {
+template <class T>
+Tween Fade(T& target, float alpha, float duration) {
     return TweenSystem::Current().Fade(target, alpha, duration);
 }
-inline Tween Fill(IFillTarget& target, float amount, float duration) {
+template <class T>
+Tween Fill(T& target, float amount, float duration) {
     return TweenSystem::Current().Fill(target, amount, duration);
 }
 inline Tween Float(float from, float to, float duration, FloatSetter setter,

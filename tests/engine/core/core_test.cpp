@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/recycled_storage.h"
@@ -275,6 +276,78 @@ TEST(RecycledStorage, BlocksGoBackByTheirSizeAndComeOutAgain) {
     EXPECT_EQ(recycled_storage::FreeBlocks(), waiting);
     recycled_storage::Release(small, 20);
     recycled_storage::Release(larger, 193);
+}
+
+}  // namespace
+
+namespace {
+
+// Logs its updates and its enable changes; `during` runs once, in its next update.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::vector<std::string>& into) : log(&into) {}
+    std::vector<std::string>* log;
+    std::function<void()> during;
+    void Update() override {
+        log->push_back(GetGameObject().Name());
+        if (auto once = std::move(during)) {
+            during = nullptr;
+            once();
+        }
+    }
+    void OnEnable() override { log->push_back("enable " + GetGameObject().Name()); }
+    void OnDisable() override { log->push_back("disable " + GetGameObject().Name()); }
+};
+
+// Updates run in creation order over the objects active at that moment: a change made by an
+// update counts at once for what comes later in the order and from the next frame for what
+// came before, and moving an object under an inactive parent stops its updates without
+// disabling it.
+TEST_F(CoreTest, UpdatesFollowActivityChangesMadeDuringTheFrame) {
+    std::vector<std::string> log;
+    auto make = [&](const char* name) -> GameObject& {
+        GameObject& go = E().CreateObject(name);
+        go.AddComponent<Component>();  // no hooks of its own
+        go.AddComponent<Ticker>(log);
+        return go;
+    };
+    GameObject& x = make("x");
+    GameObject& a = make("a");
+    GameObject& c = make("c");
+    GameObject& d = make("d");
+    GameObject& e = make("e");
+    GameObject& hidden = E().CreateObject("hidden");
+    hidden.SetActive(false);
+    runner.Step();
+    x.SetActive(false);
+    e.SetActive(false);
+    log.clear();
+    runner.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d"}));
+
+    a.GetComponent<Ticker>()->during = [&] {
+        x.SetActive(true);
+        c.SetActive(false);
+        d.GetTransform().SetParent(&hidden.GetTransform());
+        e.SetActive(true);
+    };
+    log.clear();
+    runner.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "enable x", "disable c", "enable e", "e"}));
+    EXPECT_FALSE(d.ActiveInHierarchy());
+
+    log.clear();
+    runner.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"x", "a", "e"}));
+
+    d.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(d.ActiveInHierarchy());
+    hidden.SetActive(true);
+    e.GetComponent<Ticker>()->SetEnabled(false);
+    log.clear();
+    runner.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"x", "a", "d"}));
+    E().Shutdown();  // while the log lives
 }
 
 }  // namespace

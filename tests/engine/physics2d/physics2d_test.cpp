@@ -148,6 +148,14 @@ TEST_F(Physics2DTest, ColliderUnderAMovedRotatedScaledParentIsHitWhereItIsDrawn)
     EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "Car");
     group.GetTransform().SetLocalScale({1, 1, 1});
     EXPECT_EQ(HitName(alongLength(), {0, -1}, 0.01f), "");
+    // Moved to another parent, and then only that parent's parent moves: found where it is.
+    GameObject& base = E().CreateObject("Base");
+    GameObject& arm = E().CreateObject("Arm", &base.GetTransform());
+    car.GetTransform().SetParent(&arm.GetTransform(), false);
+    EXPECT_EQ(HitName({1, 0}, {0, -1}, 0.1f), "Car");
+    base.GetTransform().SetPosition({-20, 5, 0});
+    EXPECT_EQ(HitName({1, 0}, {0, -1}, 0.1f), "");
+    EXPECT_EQ(HitName({-19, 5}, {0, -1}, 0.1f), "Car");
 }
 
 TEST_F(Physics2DTest, CollidersMovedEveryStepWithoutABodyHoldNoGrowingMemory) {

@@ -169,6 +169,16 @@ TEST_F(RenderTest, SpritesAreDrawnWhereTheCameraSeesThemInSortingOrder) {
     runner.Step();
     EXPECT_NEAR(rec.draws[1].Area(), 192.0f * 96.0f * 4.0f, 1.0f);
     EXPECT_EQ(rec.clear, (Color{0.2f, 0.3f, 0.45f, 1.0f}));
+    // Enabled again, a sprite comes after the others of its order.
+    top.SetEnabled(false);
+    runner.Step();
+    ASSERT_EQ(rec.draws.size(), 2u);
+    top.SetEnabled(true);
+    runner.Step();
+    ASSERT_EQ(rec.draws.size(), 3u);
+    EXPECT_EQ(rec.draws[0].texture, rec.spriteTextures.at(bottom.GetSprite()));
+    EXPECT_EQ(rec.draws[1].texture, rec.spriteTextures.at(middle.GetSprite()));
+    EXPECT_EQ(rec.draws[2].texture, rec.spriteTextures.at(top.GetSprite()));
 }
 
 struct GizmoDrawer : Component {

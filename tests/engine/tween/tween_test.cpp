@@ -513,6 +513,8 @@ TEST_F(TweenTest, ADestroyedTargetsTweensStopWithoutWritingOrCompleting) {
     Tweens::Move(doomed.GetTransform(), {10, 0, 0}, 1).OnComplete(count);
     Tweens::Scale(child.GetTransform(), {2, 2, 2}, 1).OnComplete(count);
     Tweens::Color(doomedSwatch, {0, 0, 0, 0}, 1).OnComplete(count);
+    IColorTarget& seenAsTarget = doomedSwatch;  // its owner is found at run time
+    Tweens::Fade(seenAsTarget, 0, 1).OnComplete(count);
     Tweens::Float(
         0, 1, 1, [&](float) { ++writes; }, &doomedSwatch)
         .OnComplete(count);
