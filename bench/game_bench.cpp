@@ -16,13 +16,16 @@
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/autoplay.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
+#include "game/gameplay/attack.h"
 #include "game/gameplay/car.h"
+#include "game/gameplay/car_cursor.h"
 #include "game/gameplay/cars.h"
 #include "game/gameplay/cars_scheme_type.h"
 #include "game/persistence/save_load_service.h"
@@ -190,18 +193,28 @@ void BM_SceneRestart(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneRestart)->Unit(benchmark::kMillisecond);
 
-// One frame of a running level played by the built-in player: input, mechanics, physics,
-// interface, tweens, drawing lists. The iterations stay inside one level (2 s of warm-up, 25 s
-// timed, the level lasts 30 s). Argument: 0 a new player, 1 a returning one.
+// One frame of a running level played by the built-in player: input, mechanics, the attack's
+// ray, interface and tweens. A headless frame draws nothing (its backend does not draw, so the
+// renderers are not even sorted): see the SDL render benchmark for drawing. The iterations stay
+// inside one level (2 s of warm-up, 25 s timed, the level lasts 30 s), with the formations the
+// player meets there: `cars` is the mean number of cars in the running column over the timed
+// frames (a few, not a full formation: the player keeps destroying them). Argument: 0 a new
+// player, 1 a returning one.
 void BM_LevelFrame(benchmark::State& state) {
     Game g(true, state.range(0) == 1);
     g.TapPlay();
     g.runner.Step(2 * FramesPerSecond);
+    const auto* cars = g.GetEngine().FindObjectOfType<game::Cars>();
+    double carFrames = 0;
     const long before = alloc_counter::Count();
     alloc_counter::Trace(true);
-    for (auto _ : state) g.runner.Step();
+    for (auto _ : state) {
+        g.runner.Step();
+        carFrames += static_cast<double>(cars->TempColumn().size());
+    }
     alloc_counter::Trace(false);
     ReportAllocations(state, alloc_counter::Count() - before);
+    state.counters["cars"] = carFrames / static_cast<double>(state.iterations());
     if (!g.LevelRunning()) state.SkipWithError("the level ended while timed");
 }
 BENCHMARK(BM_LevelFrame)
@@ -211,8 +224,10 @@ BENCHMARK(BM_LevelFrame)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 
-// A whole level, from the tap on play until the countdown reaches zero, played by the built-in
-// player. Argument: 0 a new player (whose progress through the formations is saved as it
+// A whole level played by the built-in player, from the frame after its tap on play until the
+// countdown completes the level. The scene's start (BM_SceneStart) and the frames up to the
+// tap are not timed; the whole program, start to exit, is measured with /usr/bin/time (see
+// README.md). Argument: 0 a new player (whose progress through the formations is saved as it
 // goes), 1 a returning one.
 void BM_WholeLevel(benchmark::State& state) {
     long frames = 0;
@@ -235,11 +250,17 @@ void BM_WholeLevel(benchmark::State& state) {
 BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A formation of `range(0)` cars on the real scene, moved and turned as one group by the
-// mover. The level's countdown is stopped so that the timed frames stay inside the level.
+// mover. The level's countdown is stopped so that the timed frames stay inside the level, and
+// the attack is switched off so that the formation stays whole (it would destroy the cars the
+// crosshair rests on): its ray is cast from the crosshair every frame instead, as the attack
+// casts it. `cars` is the formation's size over the timed frames.
 void BM_Formation(benchmark::State& state) {
     Game g;
     g.TapPlay();
     g.StopCountdown();
+    g.GetEngine().FindObjectOfType<game::Attack>()->SetEnabled(false);
+    const engine::Transform& crosshair =
+        g.GetEngine().FindObjectOfType<game::CarCursor>()->GetTransform();
     auto* cars = g.GetEngine().FindObjectOfType<game::Cars>();
     const game::CarSettings* kind = cars->TempColumn().front()->carSettings;
     const int count = static_cast<int>(state.range(0));
@@ -249,13 +270,21 @@ void BM_Formation(benchmark::State& state) {
                            static_cast<float>(i / columns) * 0.3f - 4.0f};
         cars->CreateCar(kind, at);
     }
-    g.runner.Step(FramesPerSecond);
+    auto frame = [&] {
+        g.runner.Step();
+        const glm::vec3 at = crosshair.Position();
+        benchmark::DoNotOptimize(
+            engine::Physics2D::Raycast({at.x, at.y}, {0.0f, -1.0f}, game::Attack::RayLength));
+    };
+    for (int i = 0; i < FramesPerSecond; ++i) frame();
+    const size_t carsBefore = cars->TempColumn().size();
     const long before = alloc_counter::Count();
     alloc_counter::Trace(true);
-    for (auto _ : state) g.runner.Step();
+    for (auto _ : state) frame();
     alloc_counter::Trace(false);
     ReportAllocations(state, alloc_counter::Count() - before);
     state.counters["cars"] = static_cast<double>(cars->TempColumn().size());
+    if (cars->TempColumn().size() != carsBefore) state.SkipWithError("cars were lost while timed");
 }
 BENCHMARK(BM_Formation)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
