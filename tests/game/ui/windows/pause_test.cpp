@@ -5,6 +5,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/app/autoplay.h"
+#include "game/app/run_report.h"
 #include "game/gameplay/attack.h"
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
@@ -241,6 +243,34 @@ TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothin
     EXPECT_NE(next, hud);
     Play(2.0f);
     EXPECT_LT(std::stof(next->TimerLabel()->Text()), next->LevelTime() - 1.0f);
+}
+
+// The built-in player carries on after the game paused itself, and the numbers the level ended
+// with are the ones its run report keeps.
+TEST_F(PauseTest, TheBuiltInPlayerResumesAfterLeavingTheGameAndTheReportKeepsTheEndsNumbers) {
+    auto& report = E().AddSystem(std::make_unique<RunReport>(E()));
+    E().AddSystem(std::make_unique<Autoplay>(E(), report, 0));
+    Start();
+    Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+    while (report.Levels().empty()) runner.Step();
+    Play(5.0f);
+    E().QueueApplicationPause();
+    runner.Step();
+    ASSERT_TRUE(engine::Time::IsPaused());
+    for (int i = 0; i < 150 && engine::Time::IsPaused(); ++i) runner.Step();
+    EXPECT_FALSE(engine::Time::IsPaused());
+    hud = Window<HUDWindow>(WindowType::HUD);
+    cars = E().FindObjectOfType<Cars>();
+    PlayToTheEnd(hud->LevelTime());
+    ASSERT_EQ(wins, 1);
+    const int points = cars->DownedPlanesAmount, destroyed = cars->CarsDestroyed;
+    EXPECT_GT(destroyed, 0);
+    while (report.Levels().size() < 2) runner.Step();  // continue was tapped: the next level
+    const LevelRecord& played = report.Levels()[0];
+    EXPECT_TRUE(played.completed);
+    EXPECT_EQ(played.downedPlanes, points);
+    EXPECT_EQ(played.destroyedPoints, points);
+    EXPECT_EQ(played.carsDestroyed, destroyed);
 }
 
 }  // namespace
