@@ -19,6 +19,10 @@ namespace {
 constexpr float PoseEpsilon = 1e-5f;
 constexpr int VelocityIterations = 8;
 constexpr int PositionIterations = 3;
+// Moves Box2D may hold on to before it is asked to take note of them, in all and (a shorter
+// list) when a shape is about to be removed.
+constexpr size_t MaxPendingMoves = 4096;
+constexpr size_t MaxPendingMovesOnRemoval = 256;
 
 struct Pose2D {
     glm::vec2 position;
@@ -174,6 +178,8 @@ void Physics2DWorld::Add(Collider2D& c) {
 
 void Physics2DWorld::Remove(Collider2D& c) {
     if (c._world != this) return;
+    // A short list of moves keeps the removals of a teardown linear.
+    if (_pendingMoves > MaxPendingMovesOnRemoval) TakeNoteOfMoves();
     if (c._ownBody)
         _box2d->DestroyBody(c._ownBody);
     else if (c._fixture && c._rigidbody && c._rigidbody->_body)
@@ -267,7 +273,7 @@ void Physics2DWorld::SyncCollider(Collider2D& c) {
             const b2Vec2 p = c._ownBody->GetPosition();
             if (Differs(pose, {p.x, p.y}, c._ownBody->GetAngle())) {
                 c._ownBody->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angle);
-                _moved = true;
+                ++_pendingMoves;
             }
         }
         body = c._ownBody;
@@ -281,7 +287,7 @@ void Physics2DWorld::SyncCollider(Collider2D& c) {
     def.density = 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c._fixture = c.CreateFixture(*body, def, scale);
-    _moved = true;
+    ++_pendingMoves;
     c._builtScale = scale;
     c._shapeDirty = false;
 }
@@ -290,16 +296,20 @@ void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : _bodies) SyncBody(*rb);
     for (Collider2D* c : _colliders)
         if (c) SyncCollider(*c);
-    // Box2D keeps a list of the shapes that moved until the next step. A world with no rigid
-    // body is never stepped, so that list would grow for as long as the scene runs (and make
-    // every later removal scan it): a step of no time lets Box2D take note of the moves, and
-    // does nothing else here, since shapes that only follow transforms never touch.
-    if (_moved && _bodies.empty()) {
-        _box2d->SetAutoClearForces(false);
-        _box2d->Step(0.0f, 0, 0);
-        _box2d->SetAutoClearForces(true);
-    }
-    _moved = false;
+    if (_pendingMoves > MaxPendingMoves + 4 * _colliders.size()) TakeNoteOfMoves();
+}
+
+void Physics2DWorld::TakeNoteOfMoves() {
+    // Box2D keeps a list of the shapes that moved until the next step, and every removal
+    // scans it. A world with no rigid body is never stepped, so the list would grow for as
+    // long as the scene runs: now and then a step of no time lets Box2D take note of the
+    // moves. It does nothing else here, since shapes that only follow transforms never touch.
+    // Each move costs Box2D a search for neighbours, so this is not done on every sync.
+    _pendingMoves = 0;
+    if (!_bodies.empty()) return;  // the next step takes note
+    _box2d->SetAutoClearForces(false);
+    _box2d->Step(0.0f, 0, 0);
+    _box2d->SetAutoClearForces(true);
 }
 
 void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
@@ -410,6 +420,7 @@ void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
     }
     SyncTransforms();
     _box2d->Step(fixedDeltaTime, VelocityIterations, PositionIterations);
+    _pendingMoves = 0;
     for (Rigidbody2D* rb : _bodies) WriteBack(*rb);
     CollectContacts();
     DeliverEvents();

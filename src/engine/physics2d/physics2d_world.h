@@ -63,6 +63,7 @@ private:
     };
     void SyncCollider(Collider2D& collider);
     void CloseHoles();
+    void TakeNoteOfMoves();
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);
     Collider2D* OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
@@ -80,7 +81,7 @@ private:
     std::vector<TouchEvent<Pair>> _events;
     std::vector<std::pair<Collider2D*, Collider2D*>> _overlaps;
     std::uint32_t _nextId = 1;
-    bool _moved = false;  // a shape that follows its transform moved since the last sync
+    size_t _pendingMoves = 0;  // shapes moved since Box2D last took note of moves
 };
 
 }  // namespace engine
