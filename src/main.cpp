@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
                                         " --data-dir.";
             std::fprintf(stderr, "skylock: %s\n", message.c_str());
 #if SKYLOCK_HAS_SDL
-            if (window) window->showMessage("skylock", message);
+            if (window) window->showMessage(game::ApplicationName, message);
 #endif
             return 1;
         }
