@@ -217,7 +217,7 @@ inline std::filesystem::path ShortLevelResources(const std::filesystem::path& fo
         const size_t end = text.find_first_of(",}", colon);
         if (key == std::string::npos || colon == std::string::npos || end == std::string::npos)
             throw std::runtime_error("WorldSettings.json has no " + field);
-        text.replace(colon + 1, end - colon - 1, " " + std::to_string(value));
+        text.replace(colon + 1, end - colon - 1, std::string(" ") + std::to_string(value));
     };
     set("_levelTime", seconds);
     set("_deltaLevelTime", 0.0);

@@ -14,7 +14,11 @@
 #include "engine/input/input.h"
 #include "platform/headless/headless_runner.h"
 
-// Counts heap allocations so a test can show that a warm input frame makes none.
+// Counts heap allocations so a test can show that a warm input frame makes none. GCC, once
+// it inlines this operator new, takes the free() in operator delete for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long> g_allocations{0};
 }
