@@ -39,6 +39,11 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// GCC, once it inlines these replacements, takes their free() for a mismatch with its new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 // Every plain form of new and delete, so that all of them pair with malloc and free.
 void* operator new(std::size_t size) {
     ++g_allocations;
