@@ -16,6 +16,7 @@
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/game_scene.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/util/common_tools.h"
 
 using namespace game;
 using namespace windowstest;
@@ -243,6 +244,16 @@ TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothin
     EXPECT_NE(next, hud);
     Play(2.0f);
     EXPECT_LT(std::stof(next->TimerLabel()->Text()), next->LevelTime() - 1.0f);
+}
+
+// Quitting with the pause window up saves as any quit does.
+TEST_F(PauseTest, QuittingFromThePauseWindowSavesAsAnyQuitDoes) {
+    StartLevel();
+    OpenPause();
+    E().Shutdown();
+    SaveManager::Reset();  // read the key-value file as the next run would
+    EXPECT_TRUE(CommonTools::GetLastQuitGameTime().has_value());
+    EXPECT_EQ(storagetest::Slurp(scratch / "PlayerData").rfind(R"({"_level":0,)", 0), 0u);
 }
 
 // The built-in player carries on after the game paused itself, and the numbers the level ended
