@@ -34,33 +34,11 @@
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
+#include "temp_data_folder.h"
 
 namespace {
 
 constexpr int FramesPerSecond = 60;
-
-// A data folder under the system's temporary folder, removed when the game is done with it.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skylock-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        _path = pattern;
-        engine::DataFolder::Set(_path);
-        game::SaveManager::Reset();
-    }
-    ~TempDataFolder() {
-        game::SaveManager::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-private:
-    std::filesystem::path _path;
-};
 
 // The Game scene started headless as the program starts it, optionally played by the built-in
 // player. A returning player has met every formation already, so clearing a column no longer

@@ -76,6 +76,7 @@ void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
         SDL_RenderFillRect(_renderer, nullptr);
     else
         SDL_RenderClear(_renderer);
+    _drawCalls = 0;
     // Untextured triangles (plain-colour images, gizmos) blend by the draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -209,6 +210,7 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engin
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, r, g, bl, al);
         SDL_RenderFillRectF(_renderer, &dst);
+        ++_drawCalls;
         return true;
     }
     // The picture's part: texture coordinates along the quad's own edges only.
@@ -229,6 +231,7 @@ bool SdlRenderBackend::DrawRectangle(SDL_Texture* texture, std::span<const engin
     SDL_SetTextureAlphaMod(texture, al);
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    ++_drawCalls;
     return true;
 }
 
@@ -239,8 +242,10 @@ void SdlRenderBackend::DrawGeometry(engine::TextureId texture,
     SDL_Texture* t = Lookup(texture);
     if (texture != 0 && !t) return;
     const float height = static_cast<float>(ScreenSize().y);
-    // Rectangles (nearly everything) are copied: SDL's software triangles sample a texture
-    // unevenly across the two halves of a large quad that reaches past the screen.
+    // Rectangles (nearly everything) are copied, one call each: SDL's software triangles
+    // sample a texture unevenly across the two halves of a large quad that reaches past the
+    // screen, and cost two to four times a copy (bench/render_bench), so batching sprites of
+    // one texture into one geometry call would make frames slower as well as torn.
     if (DrawRectangle(t, vertices, indices, height)) return;
     _vertices.clear();
     for (const engine::Vertex& v : vertices) {
@@ -252,6 +257,7 @@ void SdlRenderBackend::DrawGeometry(engine::TextureId texture,
     }
     SDL_RenderGeometry(_renderer, t, _vertices.data(), static_cast<int>(_vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
+    ++_drawCalls;
 }
 
 bool SdlRenderBackend::SavePng(const std::string& file) const {

@@ -41,6 +41,8 @@ public:
 
     // Writes what has been drawn since BeginFrame to a PNG file (before it is presented).
     bool SavePng(const std::string& file) const;
+    // The calls that drew into the frame since BeginFrame (copies, rectangles, geometry).
+    int DrawCalls() const { return _drawCalls; }
 
     // Largest side a vector picture is rasterised at.
     static constexpr int MaxRaster = 2048;
@@ -65,6 +67,7 @@ private:
     std::map<std::pair<const engine::Font*, int>, TTF_Font*> _fonts;
     std::vector<SDL_Vertex> _vertices;
     std::string _text;  // NUL-terminated copy of the text being rendered
+    int _drawCalls = 0;
 };
 
 }  // namespace platform::sdl
