@@ -77,9 +77,12 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
-    // Every change of a placement reads a clock that only goes forward, so a system that
-    // remembers the clock when it last looked can tell whether an object has moved since.
-    static uint64_t Clock() { return s_clock; }
+    // Every change of a placement is stamped with the reading of a clock that only goes
+    // forward. A system that looks at placements takes a reading with Tick, which moves the
+    // clock on: whatever changes later has a later stamp, so the system can tell next time
+    // whether an object has moved since. (Changes only read the clock: setting a placement
+    // stays one store more.)
+    static uint64_t Tick() { return s_clock++; }
     // When this transform or one of its parents last changed (its world placement, its
     // parent, or its local values).
     uint64_t LastChange() const {
@@ -94,17 +97,17 @@ public:
 private:
     friend class GameObject;
     void DetachChild(Transform* child);
-    void Touch() { _changedAt = ++s_clock; }
+    void Touch() { _changedAt = s_clock; }
 
-    static inline uint64_t s_clock = 0;
+    static inline uint64_t s_clock = 1;
 
     GameObject* _owner;
     Transform* _parent = nullptr;
     ChildList _children;
+    uint64_t _changedAt = 0;  // next to the values, which are written with it
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
-    uint64_t _changedAt = 0;
 };
 
 }  // namespace engine

@@ -252,10 +252,10 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
     rb._syncedAngle = pose.angle;
 }
 
-void Physics2DWorld::SyncCollider(Collider2D& c) {
+void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
     // A collider whose object has not moved since it was last brought up to date is.
     if (c._fixture && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
-    c._syncedAt = Transform::Clock();
+    c._syncedAt = now;
     const Pose2D pose = PoseOf(c.GetTransform());
     const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
@@ -294,8 +294,9 @@ void Physics2DWorld::SyncCollider(Collider2D& c) {
 
 void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : _bodies) SyncBody(*rb);
+    const std::uint64_t now = Transform::Tick();
     for (Collider2D* c : _colliders)
-        if (c) SyncCollider(*c);
+        if (c) SyncCollider(*c, now);
     if (_pendingMoves > MaxPendingMoves + 4 * _colliders.size()) TakeNoteOfMoves();
 }
 

@@ -61,7 +61,8 @@ private:
         Collider2D* a;  // the one added first
         Collider2D* b;
     };
-    void SyncCollider(Collider2D& collider);
+    // `now` is the transform clock's reading for this sync.
+    void SyncCollider(Collider2D& collider, std::uint64_t now);
     void CloseHoles();
     void TakeNoteOfMoves();
     void SyncBody(Rigidbody2D& body);
