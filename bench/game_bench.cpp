@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -34,6 +33,7 @@
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
+#include "support/alloc_counter.h"
 #include "temp_data_folder.h"
 
 namespace {

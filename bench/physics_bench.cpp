@@ -20,7 +20,7 @@
 #include "engine/physics3d/sphere_collider3d.h"
 #include "platform/headless/headless_runner.h"
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 
 using namespace engine;
 

@@ -42,7 +42,7 @@
 #include "engine/ui/rect_transform.h"
 #include "platform/headless/headless_runner.h"
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 
 using namespace engine;
 

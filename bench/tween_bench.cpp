@@ -18,7 +18,7 @@
 #include "engine/tween/tweens.h"
 #include "platform/headless/headless_runner.h"
 
-#include "alloc_counter.h"
+#include "support/alloc_counter.h"
 
 using namespace engine;
 

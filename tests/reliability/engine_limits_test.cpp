@@ -23,16 +23,16 @@
 #include "game/game.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars.h"
-#include "game/gameplay/level_run.h"
 #include "game/persistence/save_manager.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/sdl/sdl_app.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(EngineLimits, AHitchOfSecondsRunsAtMostEightStepsAndKeepsTheCountdownInStep
     // The same level played in smooth frames and in hitches of whole seconds: the countdown
     // shows the same at the same game time.
     const auto countdown = [](const std::function<void(LevelRun&)>& advance) {
-        LevelRun run(gameplaytest::RealGame());
+        LevelRun run(support::RealGame());
         StartLevel(run);
         advance(run);
         HUDWindow& hud = run.Get<HUDWindow>();
@@ -82,7 +82,7 @@ TEST(EngineLimits, AHitchOfSecondsRunsAtMostEightStepsAndKeepsTheCountdownInStep
     EXPECT_NEAR(hitched.second, smooth.second, 1e-3f);
 
     // After a hitch the cars' colliders are where the cars are: the crosshair's ray finds them.
-    LevelRun run(gameplaytest::RealGame());
+    LevelRun run(support::RealGame());
     StartLevel(run);
     run.Runner().StepFrame(5.0f);
     const std::vector<Car*> column = run.Get<Cars>().TempColumn();
@@ -107,7 +107,7 @@ TEST(EngineLimits, AHitchOfSecondsRunsAtMostEightStepsAndKeepsTheCountdownInStep
 }
 
 TEST(EngineLimits, TwentyFingersAtOnceAreTakenUpToTheEnginesLimitAndAllLetGo) {
-    LevelRun run(gameplaytest::RealGame());
+    LevelRun run(support::RealGame());
     StartLevel(run);
     engine::InputSystem& input = run.Input();
     const auto finger = [](int id, float shift) {
@@ -134,7 +134,7 @@ TEST(EngineLimits, TwentyFingersAtOnceAreTakenUpToTheEnginesLimitAndAllLetGo) {
 }
 
 TEST(EngineLimits, EveryButtonOfTheOpenWindowsPressedInOneFrameLeavesOneOfEachWindow) {
-    LevelRun run(gameplaytest::RealGame());
+    LevelRun run(support::RealGame());
     StartLevel(run);
     // The HUD's options button opens the pause window; then every button on screen at once.
     std::vector<engine::Button*> hud;

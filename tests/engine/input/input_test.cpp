@@ -13,26 +13,7 @@
 #include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "platform/headless/headless_runner.h"
-
-// Counts heap allocations so a test can show that a warm input frame makes none. GCC, once
-// it inlines this operator new, takes the free() in operator delete for a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/alloc_counter.h"
 
 using namespace engine;
 
@@ -207,9 +188,9 @@ TEST_F(InputTest, AWarmInputFrameAllocatesNothing) {
     frame();
     sink.log.clear();
     input.SetPointerSink(nullptr);
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     for (int i = 0; i < 100; ++i) frame();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloc_counter::Count() - before, 0);
 }
 
 TEST(KeyNames, NamesAndNumbersReadBackAsKeys) {

@@ -18,45 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "platform/headless/headless_runner.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Every plain form of new and delete, so that all of them pair with malloc and free.
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/alloc_counter.h"
 
 using namespace engine;
 
@@ -122,14 +84,14 @@ TEST(RenderAllocation, WarmFramesOfSpritesParticlesAndInterfaceAllocateNothing) 
     label.SetText("12345");
 
     runner.Step(120);  // warm: buffers have grown to their working size
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     const size_t drawnBefore = sink.vertices;
     for (int i = 0; i < 120; ++i) {
         fill.SetFillAmount(float(i % 60) / 60.0f);
         label.SetText(i % 2 ? "12345" : "54321");  // same length: the string's storage is reused
         runner.Step();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_GT(sink.vertices, drawnBefore);  // the frames did draw
     EXPECT_GT(sink.texts, 100);
 }

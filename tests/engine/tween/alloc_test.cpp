@@ -3,36 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "support/alloc_counter.h"
 #include "tween_fixture.h"
-
-// Every heap allocation of this test program passes through here, so a test can count the
-// ones a stretch of frames makes.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC pairs the inlined replacements below with its own new and warns about free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow form too (std::stable_sort asks for its buffer this way), so that every block
-// freed below came from malloc.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 using namespace tweentest;
@@ -71,10 +43,10 @@ TEST_F(TweenTest, StartingAndEndingTweensEveryFrameAllocatesNothingOnceWarm) {
         runner.Step();
     };
     for (int i = 0; i < 60; ++i) step();
-    const long before = g_allocations.load();
+    const long before = alloc_counter::Count();
     ASSERT_GT(before, 0) << "the counting operator new is not in use";
     for (int i = 0; i < 120; ++i) step();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_GT(landed, 100);
 }
 

@@ -6,23 +6,23 @@
 #include "game/app/core.h"
 #include "game/gameplay/bg.h"
 #include "game/gameplay/car_cursor.h"
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/title_screen.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/pointers_window.h"
 #include "game/util/common_tools.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
-using gameplaytest::ProbeLog;
+using support::LevelOptions;
+using support::LevelRun;
+using support::ProbeLog;
 
 namespace {
 
 LevelOptions Game(std::optional<int> savedLevel = std::nullopt, float frameTime = 0.05f) {
-    LevelOptions o = gameplaytest::RealGame();
+    LevelOptions o = support::RealGame();
     o.level = savedLevel;
     o.frameTime = frameTime;
     return o;

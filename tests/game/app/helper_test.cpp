@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/core.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     }
     float Scale() { return engine::Time::TimeScale(); }
 
-    LevelRun run{gameplaytest::RealGame()};
+    LevelRun run{support::RealGame()};
 };
 
 TEST_F(DebugKeysTest, TheSpeedKeyTogglesBetweenDoubleAndNormal) {

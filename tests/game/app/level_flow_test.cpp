@@ -5,34 +5,25 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
-#include "game/gameplay/game_scene.h"
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "support/game_scene.h"
+#include "support/level_run.h"
 
 using namespace game;
-using componentstest::ButtonNamed;
-using gameplaytest::LevelRun;
+using support::ButtonNamed;
+using support::LevelRun;
+using support::Tap;
 
 namespace {
-
-void Tap(LevelRun& run, const engine::Component& element) {
-    glm::vec2 corners[4];
-    element.GetGameObject().GetComponent<engine::RectTransform>()->ScreenCorners(corners);
-    const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
-    run.Input().QueuePointerDown(0, middle);
-    run.Runner().Step();
-    run.Input().QueuePointerUp(0, middle);
-    run.Runner().Step();
-}
 
 // The whole road of an attack in the real scene: the player taps play, then drags the view
 // until the crosshair rests on the car; the lock fires, the car fades out and explodes, the
 // HUD shows its points and the next formation follows.
 TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints) {
-    LevelRun run(gameplaytest::RealGame());
+    LevelRun run(support::RealGame());
     run.Runner().StepSeconds(0.5f);
     Tap(run, *run.Get<TapToPlayWindow>().PlayButton());
     Cars& cars = run.Get<Cars>();
@@ -78,7 +69,7 @@ struct HintCase {
 TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelOnlyAndTheFirstDragSendsItAway) {
     for (const HintCase c : {HintCase{0, true}, HintCase{1, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
-        gameplaytest::LevelOptions o = gameplaytest::RealGame();
+        support::LevelOptions o = support::RealGame();
         o.level = c.level;
         LevelRun run(o);
         Tutorial& hint = run.Get<Tutorial>();
@@ -105,7 +96,7 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelOnlyAndTheFirstDragSendsItAwa
 // The pause window's restart plays the same level again from its start window, after the
 // level controller saved on the way out.
 TEST(LevelFlowTest, RestartingFromThePauseWindowSavesAndPlaysTheSameLevelAgain) {
-    gameplaytest::LevelOptions o = gameplaytest::RealGame();
+    support::LevelOptions o = support::RealGame();
     o.level = 2;
     LevelRun run(o);
     run.Runner().StepSeconds(0.5f);

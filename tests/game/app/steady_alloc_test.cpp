@@ -34,83 +34,29 @@
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// GCC, once it inlines these replacements, takes their free() for a mismatch with its new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Every plain form of new and delete, so that all of them pair with malloc and free.
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/alloc_counter.h"
+#include "support/level_run.h"
 
 namespace {
 
 constexpr int FramesPerSecond = 60;
 
+// The real game on the engine's default screen; each test loads the scene once it has
+// added what it needs.
 class SteadyPlayTest : public ::testing::Test {
 protected:
-    SteadyPlayTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skylock-steady-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        _folder = pattern;
-        engine::DataFolder::Set(_folder);
-        game::SaveManager::Reset();
-        runner = std::make_unique<platform::HeadlessRunner>(Options());
-    }
-    ~SteadyPlayTest() override {
-        runner->GetEngine().Shutdown();
-        runner.reset();
-        game::SaveManager::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_folder, ec);
-    }
-    static platform::HeadlessOptions Options() {
-        platform::HeadlessOptions o;
-        o.resourcesRoot = SKYLOCK_RESOURCES_DIR;
+    SteadyPlayTest() : _run(Options()), runner(&_run.Runner()) {}
+    static support::LevelOptions Options() {
+        support::LevelOptions o = support::RealGame(true);
+        o.loadNow = false;
         return o;
     }
 
-    std::unique_ptr<platform::HeadlessRunner> runner;
-
 private:
-    std::filesystem::path _folder;
+    support::LevelRun _run;
+
+protected:
+    platform::HeadlessRunner* runner;
 };
 
 TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
@@ -119,7 +65,6 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     // sounds overlap than ever before in the scene.
     engine::Random::Seed(1);
     engine::Engine& engine = runner->GetEngine();
-    game::InstallGame(engine);
     auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
     engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
     runner->LoadScene("Game");
@@ -146,9 +91,9 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     std::vector<Spike> spikes;
     spikes.reserve(16);
     for (int frame = 0; frame < 20 * FramesPerSecond; ++frame) {
-        const long before = g_allocations.load();
+        const long before = alloc_counter::Count();
         runner->Step();
-        const long made = g_allocations.load() - before;
+        const long made = alloc_counter::Count() - before;
         if (made != 0 && spikes.size() < spikes.capacity()) spikes.push_back({frame, made});
     }
     cars->CarDestroyed.Remove(subscription);
@@ -171,7 +116,6 @@ TEST_F(SteadyPlayTest, ALongLevelAllocatesNothingAfterItsFirstSecond) {
     }
     engine::Random::Seed(3);
     engine::Engine& engine = runner->GetEngine();
-    game::InstallGame(engine);
     auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
     engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
     runner->LoadScene("Game");
@@ -190,9 +134,9 @@ TEST_F(SteadyPlayTest, ALongLevelAllocatesNothingAfterItsFirstSecond) {
     // The rest of the countdown but its last second, when the donation window comes.
     const int frames = 298 * FramesPerSecond;
     for (int frame = 0; frame < frames; ++frame) {
-        const long before = g_allocations.load();
+        const long before = alloc_counter::Count();
         runner->Step();
-        const long made = g_allocations.load() - before;
+        const long made = alloc_counter::Count() - before;
         if (made != 0 && firstFrame < 0) firstFrame = frame;
         allocations += made;
     }
@@ -211,7 +155,6 @@ namespace {
 // back when the burst is over, and the next kill plays the same copy again.
 TEST_F(SteadyPlayTest, ExplosionsComeFromThePoolAndGoBack) {
     engine::Engine& engine = runner->GetEngine();
-    game::InstallGame(engine);
     runner->LoadScene("Game");  // the level is not started, so no kill takes a pooled copy
     runner->Step();
     auto* cars = engine.FindObjectOfType<game::Cars>();

@@ -11,7 +11,7 @@
 
 using namespace game;
 using componentstest::Scene;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 

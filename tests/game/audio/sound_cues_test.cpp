@@ -17,14 +17,14 @@
 #include "game/gameplay/attack.h"
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
-#include "game/gameplay/game_scene.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_audio.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 
@@ -54,14 +54,14 @@ protected:
             *run.Engine().GetSystem<engine::AudioSystem>()->Backend());
     }
 
-    LevelRun run{componentstest::Game()};
+    LevelRun run{support::Game()};
     AudioService& audio = run.Get<AudioService>();
     std::set<std::pair<const engine::AudioSource*, const engine::AudioClip*>> playing;
 };
 
 TEST_F(SoundCuesTest, TheGamesMomentsMakeTheirSounds) {
     EXPECT_TRUE(Heard(0.5f).empty());  // no effect before the tap; only the music plays
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     // The click, and the round that it starts (with the lock cue: the first car comes out
     // under the crosshair).
     auto start = Heard(0.1f);
@@ -94,7 +94,7 @@ std::vector<engine::AudioSource*> Playing(AudioService& audio, const engine::Aud
 }
 
 TEST_F(SoundCuesTest, TheLockCueRisesWhileATargetIsHeldAndStopsWhenItIsLost) {
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     run.Freeze();
     const engine::AudioClip* lock = Clip("lock");
     const Attack& attack = run.Get<Attack>();
@@ -124,16 +124,16 @@ TEST_F(SoundCuesTest, TheLockCueRisesWhileATargetIsHeldAndStopsWhenItIsLost) {
 }
 
 TEST_F(SoundCuesTest, AClickThatChangesTheSceneIsHeardToItsEnd) {
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     run.Runner().StepSeconds(0.5f);
-    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
+    support::Tap(run, support::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
     run.Runner().StepSeconds(0.5f);
     engine::VoiceId click = 0;
     const int noted = engine::Button::AnyClick().Add([&](engine::Button&) {
         const auto playing = Playing(audio, Clip("button"));
         if (!playing.empty()) click = playing.back()->Voice();
     });
-    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<PauseWindow>(), "Restart button"));
+    support::Tap(run, support::ButtonNamed(run.Get<PauseWindow>(), "Restart button"));
     engine::Button::AnyClick().Remove(noted);
     ASSERT_NE(click, 0u);
     EXPECT_NO_THROW(run.Get<TapToPlayWindow>());  // the scene has been loaded again
@@ -152,7 +152,7 @@ ino_t FileId(const std::filesystem::path& file) {
 // The pause window's switches reach the audio service, and the configuration is written when
 // one is pressed and at no other time.
 TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem) {
-    gameplaytest::LevelOptions options = componentstest::Game();
+    support::LevelOptions options = support::Game();
     options.gameConfig = R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})";
     LevelRun run(options);
     const std::filesystem::path config = run.folder / "GameConfig";
@@ -166,21 +166,21 @@ TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem
     EXPECT_TRUE(audio.MusicSource()->Loop());
     EXPECT_FALSE(audio.SoundsMuted());
 
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     run.Runner().StepSeconds(1.0f);
-    componentstest::Tap(run, componentstest::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
+    support::Tap(run, support::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
     run.Runner().StepSeconds(0.5f);
     EXPECT_EQ(FileId(config), original);  // starting and pausing wrote nothing
 
     PauseWindow& pause = run.Get<PauseWindow>();
-    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Sounds switch"));
+    support::Tap(run, support::ButtonNamed(pause, "Sounds switch"));
     EXPECT_EQ(storagetest::Slurp(config),
               R"({"MusicOn":0,"SoundsOn":0,"MusicVolume":1.0,"SoundsVolume":1.0})");
     EXPECT_TRUE(audio.SoundsMuted());
     for (const Sound& s : audio.Sources()) EXPECT_TRUE(s.audioSource->Mute());
     EXPECT_TRUE(audio.MusicSource()->Mute());
 
-    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Music switch"));
+    support::Tap(run, support::ButtonNamed(pause, "Music switch"));
     EXPECT_EQ(storagetest::Slurp(config),
               R"({"MusicOn":1,"SoundsOn":0,"MusicVolume":1.0,"SoundsVolume":1.0})");
     EXPECT_FALSE(audio.MusicSource()->Mute());
@@ -188,7 +188,7 @@ TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem
     const ino_t toggled = FileId(config);
 
     // Resumed, the level plays to its end and the next one starts: nothing writes it again.
-    componentstest::Tap(run, componentstest::ButtonNamed(pause, "Resume button"));
+    support::Tap(run, support::ButtonNamed(pause, "Resume button"));
     run.Runner().StepSeconds(35.0f);
     ASSERT_NE(run.Engine().FindAnyOfType<DonatWindow>(), nullptr);
     for (const Sound& s : audio.Sources()) EXPECT_TRUE(s.audioSource->Mute());  // the jingle too

@@ -2,12 +2,12 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/car_cursor.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
-using gameplaytest::SceneComponent;
+using support::LevelOptions;
+using support::LevelRun;
+using support::SceneComponent;
 
 namespace {
 

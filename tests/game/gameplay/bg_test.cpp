@@ -2,10 +2,10 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/bg.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 

@@ -14,7 +14,7 @@
 using namespace game;
 using componentstest::Scene;
 using componentstest::StepUntil;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 

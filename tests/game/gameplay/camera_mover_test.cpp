@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
-using gameplaytest::SceneComponent;
-using gameplaytest::SceneObject;
+using support::LevelOptions;
+using support::LevelRun;
+using support::SceneComponent;
+using support::SceneObject;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
+using support::LevelOptions;
+using support::LevelRun;
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "engine/core/resource_store.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/gameplay/level_run.h"
 #include "game/settings/settings.h"
 #include "game/util/hashtable.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
+using support::LevelOptions;
+using support::LevelRun;
 
 namespace {
 

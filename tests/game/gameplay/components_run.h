@@ -8,7 +8,7 @@
 
 #include "engine/core/time.h"
 #include "engine/storage/scratch_folder.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 namespace componentstest {
 
@@ -27,8 +27,8 @@ inline const std::filesystem::path& Root() {
 }
 
 // One of those scenes, stepped in frames of `frameTime` seconds.
-inline gameplaytest::LevelOptions Scene(std::string name, float frameTime = 0.01f) {
-    gameplaytest::LevelOptions o;
+inline support::LevelOptions Scene(std::string name, float frameTime = 0.01f) {
+    support::LevelOptions o;
     o.root = Root();
     o.scene = std::move(name);
     o.frameTime = frameTime;
@@ -36,7 +36,7 @@ inline gameplaytest::LevelOptions Scene(std::string name, float frameTime = 0.01
 }
 
 // Runs frames until `seconds` of scaled game time have passed since `since`.
-inline void StepUntil(gameplaytest::LevelRun& run, double since, double seconds) {
+inline void StepUntil(support::LevelRun& run, double since, double seconds) {
     while (run.Engine().Time().time - since < seconds - 1e-6) run.Runner().Step();
 }
 

@@ -9,16 +9,16 @@
 
 #include "engine/physics3d/rigidbody.h"
 #include "engine/storage/scratch_folder.h"
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/plane_attack.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 
-gameplaytest::LevelOptions Demo() {
-    gameplaytest::LevelOptions o = gameplaytest::RealGame();
+support::LevelOptions Demo() {
+    support::LevelOptions o = support::RealGame();
     o.scene = "Demo";
     return o;
 }

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "engine/render/sprite_renderer.h"
-#include "game/gameplay/game_scene.h"
 #include "game/gameplay/tutorial.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 
@@ -25,13 +25,13 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelFromPlayUntilTheFirstDrag) {
     };
     for (const HintCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelRun run(componentstest::Game(c.savedLevel));
+        LevelRun run(support::Game(c.savedLevel));
         Tutorial& hint = run.Get<Tutorial>();
         auto alpha = [&] { return hint.Renderer()->GetColor().a; };
         run.Runner().Step();
         ASSERT_NE(hint.Renderer(), nullptr);
         EXPECT_EQ(alpha(), 0.0f);  // hidden before play
-        componentstest::TapPlay(run);
+        support::TapPlay(run);
         run.Runner().StepSeconds(3.0f);  // it waits for the player however long that takes
         EXPECT_EQ(hint.IsActive, c.shows);
         EXPECT_EQ(alpha(), c.shows ? 1.0f : 0.0f);
@@ -58,15 +58,15 @@ TEST(FirstPlayHintTest, TheHandShowsOnTheFirstLevelFromPlayUntilTheFirstDrag) {
 }
 
 TEST(FirstPlayHintTest, LeavingTheLevelWhileTheHandShowsStartsTheNextSceneWithItsOwnHint) {
-    LevelRun run(componentstest::Game());
-    componentstest::TapPlay(run);
+    LevelRun run(support::Game());
+    support::TapPlay(run);
     run.Runner().StepSeconds(0.5f);
     ASSERT_TRUE(run.Get<Tutorial>().IsActive);
     run.Engine().Scenes().ReloadActiveScene();  // the pause window's restart
     run.Runner().StepSeconds(0.5f);
     Tutorial& hint = run.Get<Tutorial>();
     EXPECT_FALSE(hint.IsActive);
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     run.Runner().StepSeconds(0.5f);
     EXPECT_TRUE(hint.IsActive);
 }

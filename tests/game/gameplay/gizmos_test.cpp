@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/gizmos.h"
-#include "game/gameplay/level_run.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 using Shape = engine::Gizmos::Shape;
 
 namespace {

@@ -12,7 +12,7 @@
 
 using namespace game;
 using componentstest::Scene;
-using gameplaytest::LevelRun;
+using support::LevelRun;
 
 namespace {
 

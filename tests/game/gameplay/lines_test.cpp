@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/lines.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
-using gameplaytest::SceneComponent;
+using support::LevelOptions;
+using support::LevelRun;
+using support::SceneComponent;
 
 namespace {
 

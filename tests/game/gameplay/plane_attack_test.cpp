@@ -3,13 +3,13 @@
 #include "engine/core/resource_store.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/plane_attack.h"
 #include "game/settings/data_service.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
+using support::LevelOptions;
+using support::LevelRun;
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/render/sprite_renderer.h"
-#include "game/gameplay/level_run.h"
 #include "game/gameplay/tutorial.h"
+#include "support/level_run.h"
 
 using namespace game;
-using gameplaytest::LevelOptions;
-using gameplaytest::LevelRun;
+using support::LevelOptions;
+using support::LevelRun;
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "engine/purchase/purchase_service.h"
 #include "engine/ui/label.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/game_scene.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using namespace windowstest;
+using namespace support;
 
 namespace {
 

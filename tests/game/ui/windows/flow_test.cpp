@@ -4,11 +4,11 @@
 #include "game/settings/settings.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
-#include "game/ui/windows/game_scene.h"
 #include "game/ui/windows/hud_window.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using namespace windowstest;
+using namespace support;
 
 namespace {
 

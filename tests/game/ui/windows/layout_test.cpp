@@ -2,11 +2,11 @@
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/windows/flow_windows.h"
-#include "game/ui/windows/game_scene.h"
 #include "platform/headless/headless_backends.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using namespace windowstest;
+using namespace support;
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "game/gameplay/cars.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
-#include "game/ui/windows/game_scene.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/util/common_tools.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using namespace windowstest;
+using namespace support;
 
 namespace {
 

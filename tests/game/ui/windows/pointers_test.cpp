@@ -2,12 +2,12 @@
 
 #include "engine/render/camera.h"
 #include "game/gameplay/cars.h"
-#include "game/ui/windows/game_scene.h"
 #include "game/ui/windows/pointers_window.h"
 #include "platform/headless/headless_backends.h"
+#include "support/game_scene.h"
 
 using namespace game;
-using namespace windowstest;
+using namespace support;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// A level on the headless runner with its own empty data folder, for the gameplay and level
-// flow suites: the small "Level" scene of the gameplay fixtures, or the real "Game" scene.
+// A level on the headless runner with its own empty data folder: the small "Level" scene of
+// the gameplay fixtures, a scene of a suite's own, or the real "Game" scene. Every test that
+// starts the game in its own process starts it through here.
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
+#include "engine/render/render_backend.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/scratch_folder.h"
 #include "game/game.h"
@@ -29,7 +31,7 @@
 #include "game/ui/i_ui_service.h"
 #include "platform/headless/headless_runner.h"
 
-namespace gameplaytest {
+namespace support {
 
 // What the mechanics looked like when a car was handed out of the pool: the spawner does that
 // from its game-start listener, so this shows which listeners ran before it.
@@ -68,6 +70,8 @@ struct LevelOptions {
     std::optional<std::string> gameConfig;  // the audio configuration file to start from
     // Changes to the scene file before it loads (the resources are then a copy of the root).
     std::function<void(nlohmann::json& scene)> edit;
+    // Off: the scene waits for LoadScene(), so that a test can add systems or settings first.
+    bool loadNow = true;
 };
 
 // The scene object of that name, searched through the children too.
@@ -93,10 +97,16 @@ inline nlohmann::json& SceneComponent(nlohmann::json& scene, const std::string& 
     throw std::runtime_error("no component " + type + " on " + object);
 }
 
-inline LevelOptions RealGame() {
+// The game's own resources and scene, on the suites' 480x960 screen or, with
+// `defaultScreen`, on the engine's default one.
+inline LevelOptions RealGame(bool defaultScreen = false) {
     LevelOptions o;
     o.root = SKYLOCK_RESOURCES_DIR;
     o.scene = "Game";
+    if (defaultScreen) {
+        o.screenWidth = engine::DefaultScreenWidth;
+        o.screenHeight = engine::DefaultScreenHeight;
+    }
     return o;
 }
 
@@ -115,7 +125,7 @@ public:
         if (_options.gameConfig) storagetest::Spit(folder / "GameConfig", *_options.gameConfig);
         game::InstallGame(Engine());
         Engine().Types().Component<ListenerProbe>("ListenerProbe");
-        _runner.LoadScene(_options.scene);
+        if (_options.loadNow) LoadScene();
     }
     ~LevelRun() {
         Engine().Shutdown();  // its quit hooks still write into this run's folder
@@ -123,6 +133,7 @@ public:
         engine::DataFolder::Set(_previousFolder);
     }
 
+    void LoadScene() { _runner.LoadScene(_options.scene); }
     engine::Engine& Engine() { return _runner.GetEngine(); }
     platform::HeadlessRunner& Runner() { return _runner; }
     engine::InputSystem& Input() { return *Engine().GetSystem<engine::InputSystem>(); }
@@ -188,4 +199,4 @@ private:
     platform::HeadlessRunner _runner;
 };
 
-}  // namespace gameplaytest
+}  // namespace support
