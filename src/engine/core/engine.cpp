@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/container.h"
@@ -39,7 +41,23 @@ Engine::~Engine() {
     _systems.clear();
     _prototypes.clear();
     _prototypeObjects.clear();
-    g_current = _previous;
+    LeaveStack();
+}
+
+void Engine::LeaveStack() {
+    if (g_current == this) {
+        g_current = _previous;
+        return;
+    }
+#ifndef NDEBUG
+    // Engines nest: a test or tool that makes a second one destroys it first. Anything else
+    // leaves code that asks for the current engine with one that is about to go.
+    std::fputs("engine: an engine was destroyed while a newer one still runs\n", stderr);
+    std::abort();
+#else
+    for (Engine* e = g_current; e; e = e->_previous)
+        if (e->_previous == this) e->_previous = _previous;
+#endif
 }
 
 Engine& Engine::Current() {

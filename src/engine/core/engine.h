@@ -54,7 +54,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that is running (the last one constructed and not yet destroyed).
+    // The engine that is running (the last one constructed and not yet destroyed). Engines
+    // form a stack: destroying one while a newer one lives stops a debug build at once, and
+    // an optimised one takes it out of the stack.
     static Engine& Current();
     static bool HasCurrent();
 
@@ -162,6 +164,8 @@ private:
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
+    // Takes this engine off the stack of current engines.
+    void LeaveStack();
     void DestroySceneObjects(bool includePersistent);
 
     EngineConfig _config;
@@ -184,6 +188,7 @@ private:
     bool _shutDown = false;
     std::unordered_map<const Template*, GameObject*> _prototypes;
     std::vector<std::unique_ptr<GameObject>> _prototypeObjects;
+    // The engine that was current when this one was made.
     Engine* _previous = nullptr;
     uint64_t _id;  // unique for the process's life, unlike the engine's address
 };

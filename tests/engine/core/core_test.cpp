@@ -278,6 +278,32 @@ TEST(RecycledStorage, BlocksGoBackByTheirSizeAndComeOutAgain) {
     recycled_storage::Release(larger, 193);
 }
 
+// Engines nest: the current one is the newest alive, and destroying them newest-first gives
+// each older one back in turn. One destroyed while a newer one lives stops a debug build; an
+// optimised build takes it out of the stack, so the current engine is never a destroyed one.
+TEST(EngineStack, TheCurrentEngineIsTheNewestAlive) {
+    EXPECT_FALSE(Engine::HasCurrent());
+    auto outer = std::make_unique<Engine>(EngineConfig{});
+    {
+        Engine inner(EngineConfig{});
+        EXPECT_EQ(&Engine::Current(), &inner);
+    }
+    EXPECT_EQ(&Engine::Current(), outer.get());
+    auto newer = std::make_unique<Engine>(EngineConfig{});
+#ifndef NDEBUG
+    EXPECT_DEATH(outer.reset(), "destroyed while a newer one still runs");
+#else
+    outer.reset();
+    EXPECT_EQ(&Engine::Current(), newer.get());
+#endif
+    newer.reset();
+#ifndef NDEBUG
+    EXPECT_EQ(&Engine::Current(), outer.get());
+    outer.reset();
+#endif
+    EXPECT_FALSE(Engine::HasCurrent());
+}
+
 }  // namespace
 
 namespace {
