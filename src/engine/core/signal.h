@@ -5,15 +5,31 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/subscription.h"
+
 namespace engine {
 
 // A list of callbacks called in the order they were added. Removing a callback (also from
 // inside a call) is safe: it is skipped from then on and dropped after the call returns.
+// Callbacks added during a call wait for the next one.
 template <class... Args>
 class Signal {
 public:
     using Callback = std::function<void(Args...)>;
 
+    Signal() = default;
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+    ~Signal() {
+        if (_link) _link->signal = nullptr;
+    }
+
+    // Adds a callback for as long as the returned subscription lives.
+    Subscription Subscribe(Callback callback) {
+        const int id = Add(std::move(callback));
+        if (!_link) _link = std::make_shared<Link>(this);
+        return Subscription(_link, id);
+    }
     // Adds a callback; the id removes it again.
     int Add(Callback callback) {
         _slots.push_back({++_nextId, std::make_shared<const Callback>(std::move(callback))});
@@ -45,6 +61,14 @@ public:
     }
 
 private:
+    // The signal as its subscriptions see it: it lives as long as the signal does.
+    struct Link : ISubscriptionSource {
+        explicit Link(Signal* s) : signal(s) {}
+        void Unsubscribe(int id) override {
+            if (signal) signal->Remove(id);
+        }
+        Signal* signal;
+    };
     struct Slot {
         int id;
         std::shared_ptr<const Callback> callback;
@@ -55,6 +79,7 @@ private:
     std::vector<Slot> _slots;
     int _nextId = 0;
     int _depth = 0;
+    std::shared_ptr<Link> _link;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void PurchaseButton::ReadFields(FieldReader& r) {
 void PurchaseButton::Awake() {
     if (Button* button = GetGameObject().GetComponent<Button>()) {
         _button.Reset(button);
-        _clickSubscription = button->OnClick.Add([this] { Click(); });
+        _clickSubscription = button->OnClick.Subscribe([this] { Click(); });
     }
 }
 
@@ -43,7 +43,7 @@ void PurchaseButton::OnDisable() {
 }
 
 void PurchaseButton::OnDestroy() {
-    if (Button* button = _button.Get()) button->OnClick.Remove(_clickSubscription);
+    _clickSubscription.Reset();
     _button.Reset();
 }
 

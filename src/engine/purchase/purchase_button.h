@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/signal.h"
+#include "engine/core/subscription.h"
 #include "engine/purchase/product.h"
 #include "engine/purchase/store_listener.h"
 
@@ -42,7 +43,7 @@ private:
     friend class SharedStoreListener;
     std::string _productId;
     WeakRef<Button> _button;
-    int _clickSubscription = 0;
+    Subscription _clickSubscription;
     SharedStoreListener* _listener = nullptr;  // while registered
 };
 

@@ -55,8 +55,10 @@ void Autoplay::OnSceneLoaded() {
     engine::Container* container = _engine.SceneContainer();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
-    ui.AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { _levelStarted = true; });
-    ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { _levelWon = true; });
+    _gameStartedSubscription = ui.AddListener(UIEventType::GameStartedAction,
+                                              [this](Hashtable*) { _levelStarted = true; });
+    _gameWinSubscription =
+        ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { _levelWon = true; });
 }
 
 void Autoplay::Tap(const engine::Button& button) {

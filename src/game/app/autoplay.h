@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class Button;
@@ -49,6 +50,9 @@ private:
     bool _levelWon = false;      // the countdown ended in this scene
     engine::WeakRef<Cars> _cars;
     engine::WeakRef<CameraMover> _camera;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
+    engine::Subscription _gameWinSubscription;
 };
 
 }  // namespace game

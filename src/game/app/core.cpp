@@ -50,21 +50,20 @@ void Core::Awake() {
     _attack->Construct(*_uiService);
     _attack->Initialize(_cameraMover, _carCursor);
     InitializeUI();
-    _unloadedSubscription = GetGameObject().GetEngine().Scenes().SceneUnloaded.Add(
+    _unloadedSubscription = GetGameObject().GetEngine().Scenes().SceneUnloaded.Subscribe(
         [this](const engine::SceneInfo& s) { OnSceneUnloaded(s); });
 }
 
 void Core::OnDestroy() {
-    if (_unloadedSubscription)
-        GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
-    _unloadedSubscription = 0;
+    _unloadedSubscription.Reset();
 }
 
 void Core::InitializeUI() {
     _uiService->OpenWindow(WindowType::TapToPlayWindow, true, false, true);
     _uiService->OpenWindow(WindowType::Pointer, true, false, true);
     _hud = _uiService->OpenWindow(WindowType::HUD, true, false, false);
-    _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { Complete(p); });
+    _gameWinSubscription =
+        _uiService->AddListener(UIEventType::GameWinAction, [this](Hashtable* p) { Complete(p); });
 }
 
 void Core::Complete(Hashtable*) {
@@ -91,8 +90,7 @@ void Core::Complete(Hashtable*) {
 
 void Core::OnSceneUnloaded(const engine::SceneInfo&) {
     QuitedCallback();
-    GetGameObject().GetEngine().Scenes().SceneUnloaded.Remove(_unloadedSubscription);
-    _unloadedSubscription = 0;
+    _unloadedSubscription.Reset();
 }
 
 void Core::QuitedCallback() {

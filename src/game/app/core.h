@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
 #include "engine/core/component.h"
@@ -65,7 +66,9 @@ private:
     ISaveLoadService* _saveLoadService = nullptr;
     BestScoreStore* _bestScore = nullptr;
     WindowBase* _hud = nullptr;
-    int _unloadedSubscription = 0;
+    engine::Subscription _unloadedSubscription;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameWinSubscription;
 };
 
 }  // namespace game

@@ -20,12 +20,14 @@ void RunReport::OnSceneLoaded() {
     engine::Container* container = _engine.SceneContainer();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
-    ui.AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { OnGameStarted(); });
-    ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { OnGameWon(); });
+    _gameStartedSubscription =
+        ui.AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { OnGameStarted(); });
+    _gameWinSubscription =
+        ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { OnGameWon(); });
     _carsDestroyed = 0;
     _destroyedPoints = 0;
     if (Cars* cars = _engine.FindObjectOfType<Cars>())
-        cars->CarDestroyed.Add([this](int32_t points) {
+        _carDestroyedSubscription = cars->CarDestroyed.Subscribe([this](int32_t points) {
             ++_carsDestroyed;
             _destroyedPoints = SaturatingAdd(_destroyedPoints, points);
         });

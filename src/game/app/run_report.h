@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class Engine;
@@ -57,6 +58,10 @@ private:
     int _levelsCompleted = 0;
     int _carsDestroyed = 0;
     int _destroyedPoints = 0;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
+    engine::Subscription _gameWinSubscription;
+    engine::Subscription _carDestroyedSubscription;
 };
 
 }  // namespace game

@@ -25,14 +25,12 @@ void AudioService::ReadFields(engine::FieldReader& r) {
 }
 
 void AudioService::Start() {
-    _sceneLoadedSubscription = GetGameObject().GetEngine().Scenes().SceneLoaded.Add(
+    _sceneLoadedSubscription = GetGameObject().GetEngine().Scenes().SceneLoaded.Subscribe(
         [this](const engine::SceneInfo& s) { OnSceneLoaded(s); });
 }
 
 void AudioService::OnDestroy() {
-    if (_sceneLoadedSubscription)
-        GetGameObject().GetEngine().Scenes().SceneLoaded.Remove(_sceneLoadedSubscription);
-    _sceneLoadedSubscription = 0;
+    _sceneLoadedSubscription.Reset();
 }
 
 void AudioService::OnSceneLoaded(const engine::SceneInfo&) {

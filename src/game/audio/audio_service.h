@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/subscription.h"
 #include "game/util/enum_tools.h"
 
 namespace engine {
@@ -96,7 +97,7 @@ private:
                                         AudioClipId::close_attack_3};
     bool _mute = false;       // the effects
     bool _musicMute = false;  // the music
-    int _sceneLoadedSubscription = 0;
+    engine::Subscription _sceneLoadedSubscription;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ void SoundCues::Start() {
     _audio = GetGameObject().GetComponent<AudioService>();
     if (!_audio) return;
     AudioService* audio = _audio;
-    _clickSubscription = engine::Button::AnyClick().Add(
+    _clickSubscription = engine::Button::AnyClick().Subscribe(
         [audio](engine::Button&) { audio->OnPlaySound(static_cast<int>(AudioClipId::button)); });
     engine::Engine& engine = GetGameObject().GetEngine();
     _attack = engine.FindAnyOfType<Attack>();
@@ -27,12 +27,12 @@ void SoundCues::Start() {
     audio->PlayMusic();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
-    ui.AddListener(UIEventType::CarRemovedAction,
-                   [audio](Hashtable*) { audio->OnPlayRandomSound(); });
-    ui.AddListener(UIEventType::GameStartedAction, [audio](Hashtable*) {
+    _carRemovedSubscription = ui.AddListener(UIEventType::CarRemovedAction,
+                                             [audio](Hashtable*) { audio->OnPlayRandomSound(); });
+    _gameStartedSubscription = ui.AddListener(UIEventType::GameStartedAction, [audio](Hashtable*) {
         audio->OnPlaySound(static_cast<int>(AudioClipId::start_round));
     });
-    ui.AddListener(UIEventType::GameWinAction, [audio](Hashtable*) {
+    _gameWinSubscription = ui.AddListener(UIEventType::GameWinAction, [audio](Hashtable*) {
         audio->OnPlaySound(static_cast<int>(AudioClipId::level_done));
     });
 }
@@ -58,8 +58,7 @@ void SoundCues::Update() {
 }
 
 void SoundCues::OnDestroy() {
-    if (_clickSubscription) engine::Button::AnyClick().Remove(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     // The service outlives the scene's objects by a moment; it must not call back here.
     if (_saveLoadService) _saveLoadService->OnDataUpdated() = nullptr;
     _saveLoadService = nullptr;

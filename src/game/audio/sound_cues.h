@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/subscription.h"
 
 namespace game {
 
@@ -28,9 +29,13 @@ private:
     AudioService* _audio = nullptr;
     Attack* _attack = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
-    int _clickSubscription = 0;
+    engine::Subscription _clickSubscription;
     float _lastCheckTimer = 0.0f;
     bool _locking = false;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
+    engine::Subscription _gameWinSubscription;
+    engine::Subscription _carRemovedSubscription;
 };
 
 }  // namespace game

@@ -23,10 +23,10 @@ void Attack::Initialize(CameraMover* cameraMover, CarCursor* carCursor) {
     _cameraMover = cameraMover;
     _carCursor = carCursor;
     _attackState = {AttackState::None, false};
-    _uiService->AddListener(UIEventType::GameStartedAction,
-                            [this](Hashtable* p) { OnGameStarted(p); });
-    _uiService->AddListener(UIEventType::GameWinAction,
-                            [this](Hashtable* p) { OnGameFinished(p); });
+    _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
+                                                       [this](Hashtable* p) { OnGameStarted(p); });
+    _gameWinSubscription = _uiService->AddListener(UIEventType::GameWinAction,
+                                                   [this](Hashtable* p) { OnGameFinished(p); });
 }
 
 void Attack::OnGameStarted(Hashtable*) {

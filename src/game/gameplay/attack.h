@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/subscription.h"
 #include "game/services/state_manager.h"
 #include "game/util/enum_tools.h"
 #include "game/util/hashtable.h"
@@ -53,6 +54,9 @@ private:
     float _checkTimer = 0.0f;
     StatePair<AttackState> _attackState{AttackState::None, false};
     IUIService* _uiService = nullptr;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
+    engine::Subscription _gameWinSubscription;
 };
 
 }  // namespace game

@@ -36,8 +36,8 @@ void CameraMover::Initialize(CarCursor* carCursor) {
     _transform = _cameraHolder;
     const float half = _maxBordersOffset * 0.5f;
     _borders = Borders(MinMaxFloat(-half, half), MinMaxFloat(-half, half));
-    _uiService->AddListener(UIEventType::GameStartedAction,
-                            [this](Hashtable* p) { OnGameStarted(p); });
+    _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
+                                                       [this](Hashtable* p) { OnGameStarted(p); });
 }
 
 void CameraMover::OnGameStarted(Hashtable*) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
 #include <glm/glm.hpp>
@@ -69,6 +70,8 @@ private:
     IUIService* _uiService = nullptr;
     glm::vec3 _clampedDelta{0.0f};
     CarCursor* _carCursor = nullptr;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
 };
 
 }  // namespace game

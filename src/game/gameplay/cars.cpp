@@ -94,10 +94,10 @@ void Cars::Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover) 
     _cameraMover = cameraMover;
     FillPool();
     _carsMover->Initialize(cameraMover, this);
-    _uiService->AddListener(UIEventType::GameStartedAction,
-                            [this](Hashtable* p) { OnGameStarted(p); });
-    _uiService->AddListener(UIEventType::GameWinAction,
-                            [this](Hashtable* p) { OnGameFinished(p); });
+    _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
+                                                       [this](Hashtable* p) { OnGameStarted(p); });
+    _gameWinSubscription = _uiService->AddListener(UIEventType::GameWinAction,
+                                                   [this](Hashtable* p) { OnGameFinished(p); });
 }
 
 void Cars::FillPool() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
 #include <optional>
@@ -94,6 +95,9 @@ private:
     // Reused for every removal, its one entry made with the spawner, so that raising the event
     // allocates nothing even the first time.
     Hashtable _removedTable{{"DownedPlanesAmount", 0}};
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
+    engine::Subscription _gameWinSubscription;
 };
 
 }  // namespace game

@@ -33,8 +33,8 @@ void CarsMover::Initialize(CameraMover* cameraMover, Cars* cars) {
     _cameraMover = cameraMover;
     _carsParent = cars->CarsParent();
     _gizmosService->AddGizmo(*this);
-    _uiService->AddListener(UIEventType::GameStartedAction,
-                            [this](Hashtable* p) { OnGameStarted(p); });
+    _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
+                                                       [this](Hashtable* p) { OnGameStarted(p); });
 }
 
 void CarsMover::OnGameStarted(Hashtable*) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
 #include <glm/glm.hpp>
@@ -59,6 +60,8 @@ private:
     engine::Transform* _carsParent = nullptr;
     CameraMover* _cameraMover = nullptr;
     Cars* _cars = nullptr;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
 };
 
 }  // namespace game

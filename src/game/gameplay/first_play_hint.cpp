@@ -21,9 +21,10 @@ void FirstPlayHint::Construct(IUIService& uiService, ISaveLoadService& saveLoadS
 void FirstPlayHint::Start() {
     if (!_tutorial || !_swiper || !_uiService || !_saveLoadService) return;
     _tutorial->Initialize();
-    _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable*) {
-        if (_saveLoadService->PlayerData().Level() == 0) Show();
-    });
+    _gameStartedSubscription =
+        _uiService->AddListener(UIEventType::GameStartedAction, [this](Hashtable*) {
+            if (_saveLoadService->PlayerData().Level() == 0) Show();
+        });
 }
 
 void FirstPlayHint::Show() {
@@ -31,20 +32,18 @@ void FirstPlayHint::Show() {
         hand->SetColor(hand->GetColor().WithAlpha(1.0f));
     _tutorial->IsActive = true;
     _tutorial->BeginPlay();
-    _dragSubscription = _swiper->Dragged.Add([this] { Hide(); });
+    _dragSubscription = _swiper->Dragged.Subscribe([this] { Hide(); });
 }
 
 void FirstPlayHint::Hide() {
     if (!_tutorial->IsActive) return;
     _tutorial->Deactivate();
     // Removing a listener from inside its own call is safe for a signal.
-    _swiper->Dragged.Remove(_dragSubscription);
-    _dragSubscription = 0;
+    _dragSubscription.Reset();
 }
 
 void FirstPlayHint::OnDestroy() {
-    if (_dragSubscription && _swiper) _swiper->Dragged.Remove(_dragSubscription);
-    _dragSubscription = 0;
+    _dragSubscription.Reset();
 }
 
 }  // namespace game

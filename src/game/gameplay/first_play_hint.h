@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/subscription.h"
 
 namespace game {
 
@@ -27,7 +28,9 @@ private:
     Swiper* _swiper = nullptr;
     IUIService* _uiService = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
-    int _dragSubscription = 0;
+    engine::Subscription _dragSubscription;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
 };
 
 }  // namespace game

@@ -22,8 +22,8 @@ void TitleScreen::Start() {
     _groundStart = _ground->Position();
     _shown = true;
     if (_crosshair) _crosshair->SetEnabled(false);
-    _uiService->AddListener(UIEventType::GameStartedAction,
-                            [this](Hashtable*) { OnGameStarted(); });
+    _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
+                                                       [this](Hashtable*) { OnGameStarted(); });
 }
 
 glm::vec3 TitleScreen::DriftAt(float seconds) const {

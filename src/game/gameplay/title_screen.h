@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -39,6 +40,8 @@ private:
     glm::vec3 _groundStart{0.0f};
     float _elapsed = 0.0f;
     bool _shown = false;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _gameStartedSubscription;
 };
 
 }  // namespace game

@@ -25,9 +25,8 @@ public:
                                    bool needOpen) = 0;
     virtual void UnloadWindow(WindowType windowType) = 0;
     virtual std::vector<WindowBase*> LoadWindows() = 0;
-    // Subscribes a listener; the id unsubscribes it.
-    virtual int AddListener(UIEventType type, UIListener listener) = 0;
-    virtual void RemoveListener(UIEventType type, int listenerId) = 0;
+    // Subscribes a listener for as long as the subscription lives (and the service does).
+    virtual engine::Subscription AddListener(UIEventType type, UIListener listener) = 0;
     virtual void TriggerEvent(UIEventType type, Hashtable* param = nullptr) = 0;
 };
 

@@ -102,13 +102,8 @@ std::vector<WindowBase*> UIService::LoadWindows() {
     return result;
 }
 
-int UIService::AddListener(UIEventType type, UIListener listener) {
+engine::Subscription UIService::AddListener(UIEventType type, UIListener listener) {
     return _eventDictionary[type].AddListener(std::move(listener));
-}
-
-void UIService::RemoveListener(UIEventType type, int listenerId) {
-    if (auto it = _eventDictionary.find(type); it != _eventDictionary.end())
-        it->second.RemoveListener(listenerId);
 }
 
 void UIService::TriggerEvent(UIEventType type, Hashtable* param) {

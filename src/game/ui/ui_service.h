@@ -29,8 +29,7 @@ public:
                            bool needOpen) override;
     void UnloadWindow(WindowType windowType) override;
     std::vector<WindowBase*> LoadWindows() override;
-    int AddListener(UIEventType type, UIListener listener) override;
-    void RemoveListener(UIEventType type, int listenerId) override;
+    engine::Subscription AddListener(UIEventType type, UIListener listener) override;
     void TriggerEvent(UIEventType type, Hashtable* param = nullptr) override;
 
     // The registered windows that still exist, in order of registration.

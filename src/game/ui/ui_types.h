@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <vector>
+#include <utility>
 
+#include "engine/core/signal.h"
+#include "engine/core/subscription.h"
 #include "game/util/enum_tools.h"
 #include "game/util/hashtable.h"
 
@@ -34,25 +35,19 @@ SKYLOCK_ENUM(UIEventType, SKYLOCK_UI_EVENT_TYPES)
 // A listener gets the raiser's parameter table, or null.
 using UIListener = std::function<void(Hashtable*)>;
 
-// One event of the bus: its listeners in the order they were added.
+// One event of the bus: its listeners in the order they were added. A listener added during a
+// call waits for the next one; one removed during a call is not called after.
 class UIEvent {
 public:
-    // Adds a listener; the id removes it.
-    int AddListener(UIListener listener);
-    void RemoveListener(int id);
-    // Calls every listener in order. Listeners added during the call wait for the next one.
-    void Invoke(Hashtable* param);
-    size_t ListenerCount() const;
+    // Adds a listener for as long as the subscription lives.
+    engine::Subscription AddListener(UIListener listener) {
+        return _listeners.Subscribe(std::move(listener));
+    }
+    void Invoke(Hashtable* param) { _listeners.Invoke(param); }
+    size_t ListenerCount() const { return _listeners.Count(); }
 
 private:
-    struct Entry {
-        int id;
-        UIListener listener;
-    };
-    // Shared so that a call holds its listener alive through removals and additions made by
-    // the listener itself, without copying the callable.
-    std::vector<std::shared_ptr<const Entry>> _listeners;
-    int _nextId = 0;
+    engine::Signal<Hashtable*> _listeners;
 };
 
 }  // namespace game

@@ -242,7 +242,8 @@ TEST(LevelEndTest, AfterTheEndNoLockProgressesAndNoScoreIsAdded) {
         signalledPoints += points;
     });
     bool over = false;
-    run.UI().AddListener(UIEventType::GameWinAction, [&](Hashtable*) { over = true; });
+    const engine::Subscription listening =
+        run.UI().AddListener(UIEventType::GameWinAction, [&](Hashtable*) { over = true; });
     // One car downed during the level, so there is a score to keep.
     cars.TempColumn()[0]->GetDamage();
     run.Runner().StepSeconds(1.5f);

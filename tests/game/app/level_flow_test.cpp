@@ -33,7 +33,8 @@ TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints
     engine::WeakRef<Car> target(cars.TempColumn()[0]);
     EXPECT_EQ(hud.ScoreLabel()->Text(), "0");
     int removed = 0;
-    run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) { ++removed; });
+    const engine::Subscription listening =
+        run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) { ++removed; });
 
     glm::vec2 finger{270.0f, 300.0f};
     run.Input().QueuePointerDown(0, finger);

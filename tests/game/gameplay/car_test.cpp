@@ -112,7 +112,7 @@ protected:
     CarDamageTest() {
         run.StartGame();
         car = cars.TempColumn().at(0);
-        run.UI().AddListener(UIEventType::CarRemovedAction, [this](Hashtable*) {
+        listening = run.UI().AddListener(UIEventType::CarRemovedAction, [this](Hashtable*) {
             ++removals;
             removedAt = car->GetTransform().Position();
         });
@@ -120,10 +120,12 @@ protected:
     engine::GameObject* Explosion() { return run.Engine().Find("Boom"); }
 
     LevelRun run{Frames(0.05f)};
+
     Cars& cars = run.Get<Cars>();
     Car* car = nullptr;
     int removals = 0;
     glm::vec3 removedAt{0.0f};
+    engine::Subscription listening;
 };
 
 TEST_F(CarDamageTest, TheBodyFadesInTwoStagesThenTheCarLeavesOnceAndExplodesWhereItWas) {
@@ -159,10 +161,11 @@ TEST_F(CarDamageTest, TheBodyFadesInTwoStagesThenTheCarLeavesOnceAndExplodesWher
 
 TEST_F(CarDamageTest, TheLastFadesEndWithTheLightsOutAndTheBodyAtOneFifth) {
     float bodyAlpha = -1.0f, lightsAlpha = -1.0f;
-    run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) {
-        bodyAlpha = car->BodyRenderer()->GetColor().a;
-        lightsAlpha = car->LightsRenderer()->GetColor().a;
-    });
+    const engine::Subscription listening =
+        run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) {
+            bodyAlpha = car->BodyRenderer()->GetColor().a;
+            lightsAlpha = car->LightsRenderer()->GetColor().a;
+        });
     car->GetDamage();
     run.Runner().StepSeconds(0.65f);
     EXPECT_FLOAT_EQ(bodyAlpha, 0.2f);

@@ -179,12 +179,13 @@ TEST_F(CarsTest, OnceThePoolsHundredCarsAreOutFurtherCarsAreMadeOnDemand) {
 
 TEST_F(CarsTest, RemovalsAnnounceTheRunningTotalAtOnce) {
     std::vector<int32_t> totals;
-    run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable* t) {
-        ASSERT_NE(t, nullptr);
-        const BoxedValue* v = t->Find("DownedPlanesAmount");
-        ASSERT_TRUE(v && std::holds_alternative<int32_t>(*v));
-        totals.push_back(std::get<int32_t>(*v));
-    });
+    const engine::Subscription listening =
+        run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable* t) {
+            ASSERT_NE(t, nullptr);
+            const BoxedValue* v = t->Find("DownedPlanesAmount");
+            ASSERT_TRUE(v && std::holds_alternative<int32_t>(*v));
+            totals.push_back(std::get<int32_t>(*v));
+        });
     cars.CreateCarsByScheme({0, 0}, CarsSchemeType::One, Kind("Settings/Cars/one"));
     cars.CreateCar(Kind("Settings/Cars/five"), {3, 0});
     RemoveColumn(cars);
@@ -199,7 +200,8 @@ TEST_P(NextColumnTest, ComesHalfASecondOfRealTimeAfterTheLastCarWhateverTheTimeS
     Cars& cars = run.Get<Cars>();
     run.StartGame();
     int removed = 0;
-    run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) { ++removed; });
+    const engine::Subscription listening =
+        run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable*) { ++removed; });
     engine::Time::SetTimeScale(GetParam());
     RemoveColumn(cars);
     EXPECT_EQ(removed, 1);

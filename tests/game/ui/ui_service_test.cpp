@@ -144,21 +144,62 @@ TEST_F(UIServiceTest, EventsReachListenersInOrderAndNestedRaisesRunFirst) {
     ui->TriggerEvent(UIEventType::GameWinAction);  // nobody subscribed: nothing, no entry
     EXPECT_FALSE(service->HasEvent(UIEventType::GameWinAction));
     std::vector<std::string> order;
-    ui->AddListener(UIEventType::GameStartedAction, [&](Hashtable*) {
-        order.push_back("camera");
-        ui->TriggerEvent(UIEventType::GameWinAction);
-    });
-    ui->AddListener(UIEventType::GameStartedAction,
-                    [&](Hashtable* t) { order.push_back(t ? "mover with table" : "mover"); });
-    const int id =
+    const engine::Subscription camera =
+        ui->AddListener(UIEventType::GameStartedAction, [&](Hashtable*) {
+            order.push_back("camera");
+            ui->TriggerEvent(UIEventType::GameWinAction);
+        });
+    const engine::Subscription mover =
+        ui->AddListener(UIEventType::GameStartedAction,
+                        [&](Hashtable* t) { order.push_back(t ? "mover with table" : "mover"); });
+    engine::Subscription win =
         ui->AddListener(UIEventType::GameWinAction, [&](Hashtable*) { order.push_back("win"); });
     ui->TriggerEvent(UIEventType::GameStartedAction);
     EXPECT_EQ(order, (std::vector<std::string>{"camera", "win", "mover"}));
-    ui->RemoveListener(UIEventType::GameWinAction, id);
+    win.Reset();
     order.clear();
     Hashtable table{{"DownedPlanesAmount", int32_t{6}}};
     ui->TriggerEvent(UIEventType::GameStartedAction, &table);
     EXPECT_EQ(order, (std::vector<std::string>{"camera", "mover with table"}));
+}
+
+// A listener lasts as long as its subscription: one dropped, moved over or reset is not
+// called again; one added during a call waits for the next; one removed during a call is
+// skipped; a subscription that outlives the bus ends quietly.
+TEST(UIEventTest, SubscriptionsBoundTheirListeners) {
+    std::vector<std::string> calls;
+    engine::Subscription late, second, outlived;
+    {
+        UIEvent event;
+        engine::Subscription first = event.AddListener([&](Hashtable*) {
+            calls.push_back("first");
+            if (!late.Active())
+                late = event.AddListener([&](Hashtable*) { calls.push_back("late"); });
+            second.Reset();
+        });
+        second = event.AddListener([&](Hashtable*) { calls.push_back("second"); });
+        event.Invoke(nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+        EXPECT_EQ(event.ListenerCount(), 2u);
+        calls.clear();
+        event.Invoke(nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+        calls.clear();
+        engine::Subscription moved = std::move(first);
+        EXPECT_FALSE(first.Active());
+        moved = event.AddListener([&](Hashtable*) { calls.push_back("replacement"); });
+        {
+            const engine::Subscription dropped =
+                event.AddListener([&](Hashtable*) { calls.push_back("dropped"); });
+        }
+        event.Invoke(nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"late", "replacement"}));
+        outlived = std::move(moved);
+        EXPECT_TRUE(outlived.Active());
+    }
+    EXPECT_FALSE(outlived.Active());
+    outlived.Reset();
+    late.Reset();
 }
 
 TEST_F(UIServiceTest, InstantOpenRestoresExactlyUnitScaleAfterASmoothClose) {

@@ -51,11 +51,12 @@ void PauseWindow::ReadFields(engine::FieldReader& r) {
 void PauseWindow::Initialize() {
     WindowBase::Initialize();
     CloseWindow(false);
-    _closeId = _closeButton->OnClick.Add([this] { OnResume(); });
-    _restartId = _restartButton->OnClick.Add([this] { OnRestart(); });
-    _resumeId = _resumeButton->OnClick.Add([this] { OnResume(); });
-    if (_musicButton) _musicId = _musicButton->OnClick.Add([this] { OnToggleMusic(); });
-    if (_soundsButton) _soundsId = _soundsButton->OnClick.Add([this] { OnToggleSounds(); });
+    _closeClick = _closeButton->OnClick.Subscribe([this] { OnResume(); });
+    _restartClick = _restartButton->OnClick.Subscribe([this] { OnRestart(); });
+    _resumeClick = _resumeButton->OnClick.Subscribe([this] { OnResume(); });
+    if (_musicButton) _musicClick = _musicButton->OnClick.Subscribe([this] { OnToggleMusic(); });
+    if (_soundsButton)
+        _soundsClick = _soundsButton->OnClick.Subscribe([this] { OnToggleSounds(); });
     ShowSwitches();
 }
 
@@ -72,12 +73,11 @@ void PauseWindow::ReleasePause() {
 
 void PauseWindow::OnDestroy() {
     ReleasePause();
-    if (_closeId) _closeButton->OnClick.Remove(_closeId);
-    if (_restartId) _restartButton->OnClick.Remove(_restartId);
-    if (_resumeId) _resumeButton->OnClick.Remove(_resumeId);
-    if (_musicId) _musicButton->OnClick.Remove(_musicId);
-    if (_soundsId) _soundsButton->OnClick.Remove(_soundsId);
-    _closeId = _restartId = _resumeId = _musicId = _soundsId = 0;
+    _closeClick.Reset();
+    _restartClick.Reset();
+    _resumeClick.Reset();
+    _musicClick.Reset();
+    _soundsClick.Reset();
 }
 
 void PauseWindow::OnToggleMusic() {

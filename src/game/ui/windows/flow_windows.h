@@ -2,6 +2,7 @@
 
 #include "engine/core/field_reader.h"
 
+#include "engine/core/subscription.h"
 #include "engine/ui/button.h"
 #include "game/ui/window_base.h"
 
@@ -73,7 +74,7 @@ private:
     engine::Label* _musicLabel = nullptr;
     engine::Label* _soundsLabel = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
-    int _closeId = 0, _restartId = 0, _resumeId = 0, _musicId = 0, _soundsId = 0;
+    engine::Subscription _closeClick, _restartClick, _resumeClick, _musicClick, _soundsClick;
 };
 
 // A level-complete window whose continue button restarts the scene.

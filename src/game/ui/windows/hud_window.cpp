@@ -31,8 +31,8 @@ void HUDWindow::Initialize() {
     _downedPlanesLabel->SetText("0");
     if (_levelLabel)
         _levelLabel->SetText("Level " + std::to_string(_saveLoadService->PlayerData().Level() + 1));
-    _uiService->AddListener(UIEventType::CarRemovedAction,
-                            [this](Hashtable* t) { OnPlaneRemoved(t); });
+    _carRemovedSubscription = _uiService->AddListener(UIEventType::CarRemovedAction,
+                                                      [this](Hashtable* t) { OnPlaneRemoved(t); });
 }
 
 void HUDWindow::OnOpenedState() {

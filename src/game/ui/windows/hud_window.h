@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -59,6 +60,8 @@ private:
     engine::Tween _progressLabelTween;
     bool _countdownStarted = false;
     bool _countdownEnded = false;
+    // The bus's listeners of this object, removed with it.
+    engine::Subscription _carRemovedSubscription;
 };
 
 }  // namespace game

@@ -16,10 +16,11 @@ class WindowFlow : public GameScene {
 protected:
     void StartCounting() {
         Start();
-        Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+        listening = Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
     }
     int TimerValue() { return std::stoi(Window<HUDWindow>(WindowType::HUD)->TimerLabel()->Text()); }
     int wins = 0;
+    engine::Subscription listening;
 };
 
 TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
@@ -87,12 +88,14 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
     Play(40.0f);  // no second countdown was started by the reopenings
     EXPECT_EQ(wins, 1);
 
-    // Continue plays the next level, a level time longer.
+    // Continue plays the next level, a level time longer, with a new HUD (which may take the
+    // old one's memory: ask whether the old one is gone).
+    const engine::WeakRef<HUDWindow> firstHud(hud);
     Tap({ButtonNamed(*donation, "Continue button")});
     runner.Step();
     auto* next = Window<HUDWindow>(WindowType::HUD);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, hud);
+    EXPECT_FALSE(firstHud);
     EXPECT_FLOAT_EQ(next->LevelTime(), 35.0f);
 }
 
@@ -138,7 +141,8 @@ TEST_F(WindowFlow, ButtonsTappedTogetherInOneFrameLeaveASoundState) {
     auto* tap = Window(WindowType::TapToPlayWindow);
     auto* hud = Window<HUDWindow>(WindowType::HUD);
     engine::Button* play = ButtonNamed(*tap, "Play button");
-    Ui().AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { ++wins; });
+    const engine::Subscription listening =
+        Ui().AddListener(UIEventType::GameStartedAction, [this](Hashtable*) { ++wins; });
     Tap({play, play});  // two fingers on play: one start
     EXPECT_EQ(wins, 1);
     Play(0.5f);

@@ -26,9 +26,10 @@ namespace {
 // The real game with the level started, counting completions, and the pause window in reach.
 class PauseTest : public GameScene {
 protected:
+    engine::Subscription listening;
     void StartLevel() {
         Start();
-        Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+        listening = Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
         Play(0.5f);
         Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
         playedAt = E().Time().time;
@@ -185,7 +186,8 @@ TEST_F(PauseTest, EverythingOfTheLevelHoldsStillBehindThePauseWindowAndGoesOnAft
 
 TEST_F(PauseTest, LeavingTheGameOpensThePauseWindowOnlyWhileTheLevelIsPlayed) {
     Start();
-    Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+    const engine::Subscription listening =
+        Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
     Play(0.5f);
     E().QueueApplicationPause();  // on the start window: nothing to pause
     runner.Step();
@@ -232,6 +234,8 @@ TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothin
     EXPECT_EQ(hud->TimerLabel()->Text(), timer);
     EXPECT_EQ(cars->CreatedSchemes().size(), 1u);
 
+    // The new scene's HUD may take the old one's memory: ask whether the old one is gone.
+    const engine::WeakRef<HUDWindow> firstHud(hud);
     Tap({ButtonNamed(*Pause(), "Restart button")});
     runner.Step();
     EXPECT_FALSE(engine::Time::IsPaused());
@@ -241,7 +245,7 @@ TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothin
     Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
     auto* next = Window<HUDWindow>(WindowType::HUD);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, hud);
+    EXPECT_FALSE(firstHud);
     Play(2.0f);
     EXPECT_LT(std::stof(next->TimerLabel()->Text()), next->LevelTime() - 1.0f);
 }
@@ -262,7 +266,7 @@ TEST_F(PauseTest, TheBuiltInPlayerResumesAfterLeavingTheGameAndTheReportKeepsThe
     auto& report = E().AddSystem(std::make_unique<RunReport>(E()));
     E().AddSystem(std::make_unique<Autoplay>(E(), report, 0));
     Start();
-    Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
+    listening = Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
     while (report.Levels().empty()) runner.Step();
     Play(5.0f);
     E().QueueApplicationPause();
