@@ -2,7 +2,7 @@
 
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
-#include "game/gameplay/gravity.h"
+#include "game/gameplay/gravity_attractor.h"
 #include "game/persistence/best_score.h"
 #include "game/persistence/json_writer_reader.h"
 #include "game/persistence/save_load_service.h"

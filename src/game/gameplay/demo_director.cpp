@@ -3,7 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/required.h"
 #include "engine/core/time.h"
+#include "game/gameplay/building.h"
 #include "game/gameplay/plane_attack.h"
+#include "game/gameplay/projectile.h"
 #include "game/services/random_service.h"
 #include "game/settings/data_service.h"
 

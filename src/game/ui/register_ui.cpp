@@ -9,6 +9,7 @@
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/iap_manager.h"
 #include "game/ui/windows/pointers_window.h"
 
 namespace game {

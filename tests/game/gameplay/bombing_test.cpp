@@ -7,8 +7,10 @@
 #include "engine/core/resource_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/gameplay/building.h"
 #include "game/gameplay/components_run.h"
 #include "game/gameplay/plane_attack.h"
+#include "game/gameplay/projectile.h"
 #include "game/settings/data_service.h"
 
 using namespace game;

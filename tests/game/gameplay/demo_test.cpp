@@ -9,7 +9,8 @@
 
 #include "engine/physics3d/rigidbody.h"
 #include "engine/storage/scratch_folder.h"
-#include "game/gameplay/plane_attack.h"
+#include "game/gameplay/building.h"
+#include "game/gameplay/projectile.h"
 #include "support/level_run.h"
 
 using namespace game;

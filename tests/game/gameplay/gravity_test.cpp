@@ -8,7 +8,10 @@
 #include "engine/physics3d/rigidbody.h"
 #include "engine/physics3d/sphere_collider3d.h"
 #include "game/gameplay/components_run.h"
-#include "game/gameplay/gravity.h"
+#include "game/gameplay/gravity_attractor.h"
+#include "game/gameplay/gravity_body.h"
+#include "game/gameplay/i_triggable.h"
+#include "game/gameplay/simple_observer.h"
 
 using namespace game;
 using componentstest::Scene;

@@ -3,7 +3,10 @@
 #include "engine/core/resource_store.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/gameplay/building.h"
 #include "game/gameplay/plane_attack.h"
+#include "game/gameplay/projectile.h"
+#include "game/gameplay/rotator.h"
 #include "game/settings/data_service.h"
 #include "support/level_run.h"
 

@@ -2,6 +2,7 @@
 #include "engine/purchase/purchase_service.h"
 #include "engine/ui/label.h"
 #include "game/ui/windows/donat_window.h"
+#include "game/ui/windows/iap_manager.h"
 #include "support/game_scene.h"
 
 using namespace game;

@@ -15,6 +15,7 @@
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/iap_manager.h"
 #include "game/util/common_tools.h"
 #include "support/game_scene.h"
 

@@ -1,9 +1,9 @@
-#include "game/gameplay/gravity.h"
+#include "game/gameplay/gravity_attractor.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/rigidbody.h"
 
 namespace game {
@@ -17,22 +17,6 @@ void GravityAttractor::Attract(engine::Rigidbody& body) {
     const glm::quat rotation = body.Rotation();
     const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
     body.SetRotation(glm::rotation(glm::normalize(up), d) * rotation);
-}
-
-void GravityBody::Awake() {
-    _rb = GetGameObject().GetComponent<engine::Rigidbody>();
-    Init();
-}
-
-void GravityBody::Init() {
-    if (!_rb) return;
-    _rb->SetUseGravity(false);
-    _rb->SetConstraints(engine::Rigidbody::FreezeRotation);
-}
-
-void GravityBody::FixedUpdate() {
-    if (!_shouldAttract || !_rb) return;
-    if (GravityAttractor* attractor = _planetGravity.Get()) attractor->Attract(*_rb);
 }
 
 }  // namespace game
