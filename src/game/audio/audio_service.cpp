@@ -19,7 +19,7 @@ AudioService::AudioService() {
 }
 
 void AudioService::ReadFields(engine::FieldReader& r) {
-    r.Field("clips", clips);
+    r.Field("clips", _clips);
     r.Field("_background", _background);
     r.Field("_backgroundVolume", _backgroundVolume);
 }
@@ -46,7 +46,7 @@ engine::AudioSource* AudioService::FindAudioSource() const {
 
 void AudioService::OnPlaySound(int clipId) {
     const AudioClipEntity* row = nullptr;
-    for (const AudioClipEntity& c : clips)
+    for (const AudioClipEntity& c : _clips)
         if (static_cast<int>(c.Id()) == clipId) {
             row = &c;
             break;
@@ -73,7 +73,7 @@ void AudioService::OnPlayRandomSound() {
 }
 
 void AudioService::StopSound(int clipId) {
-    for (const AudioClipEntity& c : clips) {
+    for (const AudioClipEntity& c : _clips) {
         if (static_cast<int>(c.Id()) != clipId || !c.TargetAudioClip()) continue;
         for (const Sound& s : _soundsSource) {
             if (!s.audioSource || s.audioSource->Clip() != c.TargetAudioClip()) continue;

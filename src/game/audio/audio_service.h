@@ -88,7 +88,7 @@ public:
 private:
     engine::AudioSource* FindAudioSource() const;
 
-    std::vector<AudioClipEntity> clips;
+    std::vector<AudioClipEntity> _clips;
     const engine::AudioClip* _background = nullptr;
     float _backgroundVolume = 1.0f;
     engine::AudioSource* _musicSource = nullptr;
