@@ -3,9 +3,9 @@
 namespace game {
 
 // Resource-store paths the game loads from.
-struct AssetPath {
-    static constexpr const char* GlobalSettingsPath = "Settings/GlobalSettings";
-    static constexpr const char* WindowsPath = "UI/Windows";
-};
+namespace AssetPath {
+inline constexpr const char* GlobalSettingsPath = "Settings/GlobalSettings";
+inline constexpr const char* WindowsPath = "UI/Windows";
+}  // namespace AssetPath
 
 }  // namespace game

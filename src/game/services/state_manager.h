@@ -17,26 +17,27 @@ struct StatePair {
 // Per-frame state machines: each frame the owner calls EnterAction with the pair's flag and
 // the current state's entry action, then does the state's work, which may ChangeState. The
 // entry action thus runs once, on the first frame after each change.
-class StateManager {
-public:
-    // Switches to `newState` and clears the entered flag, also when the state is the same.
-    template <class T>
-    static void ChangeState(StatePair<T>& pair, T newState) {
-        pair.State = newState;
-        pair.IsEntered = false;
-    }
+namespace StateManager {
+// Switches to `newState` and clears the entered flag, also when the state is the same.
+template <class T>
+void ChangeState(StatePair<T>& pair, T newState) {
+    pair.State = newState;
+    pair.IsEntered = false;
+}
 
-    // Sets the flag; the first time (flag still false) it also runs `action` once.
-    template <class Action>
-    static void EnterAction(bool& isEntered, Action&& action) {
-        if (isEntered) return;
-        isEntered = true;
-        if constexpr (std::is_constructible_v<bool, Action&>) {
-            if (!static_cast<bool>(action)) return;
-        }
-        std::forward<Action>(action)();
+// Sets the flag; the first time (flag still false) it also runs `action` once.
+template <class Action>
+void EnterAction(bool& isEntered, Action&& action) {
+    if (isEntered) return;
+    isEntered = true;
+    if constexpr (std::is_constructible_v<bool, Action&>) {
+        if (!static_cast<bool>(action)) return;
     }
-    static void EnterAction(bool& isEntered) { isEntered = true; }
-};
+    std::forward<Action>(action)();
+}
+inline void EnterAction(bool& isEntered) {
+    isEntered = true;
+}
+}  // namespace StateManager
 
 }  // namespace game

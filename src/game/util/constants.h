@@ -6,21 +6,21 @@
 
 namespace game {
 
-struct Constants {
-    // Opaque black, for colours that could not be worked out.
-    static constexpr engine::Color ErrorColor{0.0f, 0.0f, 0.0f, 1.0f};
-};
+namespace Constants {
+// Opaque black, for colours that could not be worked out.
+inline constexpr engine::Color ErrorColor{0.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace Constants
 
 // Names of the physics layers.
-struct Layers {
-    static constexpr std::string_view Default = "Default";
-    static constexpr std::string_view Ground = "Ground";
-    static constexpr std::string_view Water = "Water";
-};
+namespace Layers {
+inline constexpr std::string_view Default = "Default";
+inline constexpr std::string_view Ground = "Ground";
+inline constexpr std::string_view Water = "Water";
+}  // namespace Layers
 
 // Names of the object tags.
-struct Tags {
-    static constexpr std::string_view Tank = "Tank";
-};
+namespace Tags {
+inline constexpr std::string_view Tank = "Tank";
+}  // namespace Tags
 
 }  // namespace game

@@ -75,56 +75,56 @@ inline constexpr auto Of = DescribeEnum(static_cast<E*>(nullptr));
 }  // namespace enum_detail
 
 // Counting, naming and sampling of described enumerations.
-class EnumTools {
-public:
-    // The number of values the enumeration declares.
-    template <DescribedEnum E>
-    static constexpr int GetLength() {
-        return static_cast<int>(Checked<E>().values.size());
-    }
-    // The declared values in ascending order.
-    template <DescribedEnum E>
-    static constexpr std::span<const E> Values() {
-        return Checked<E>().values;
-    }
-    // The value names, in the order of the values.
-    template <DescribedEnum E>
-    static constexpr std::span<const std::string_view> Names() {
-        return Checked<E>().names;
-    }
-    // The name of a declared value; empty for a value the enumeration does not declare.
-    template <DescribedEnum E>
-    static constexpr std::string_view GetName(E value) {
-        const auto& d = Checked<E>();
-        for (size_t i = 0; i < d.values.size(); ++i)
-            if (d.values[i] == value) return d.names[i];
-        return {};
-    }
-    // The value whose name is exactly `name`, if any.
-    template <DescribedEnum E>
-    static constexpr std::optional<E> Parse(std::string_view name) {
-        const auto& d = Checked<E>();
-        for (size_t i = 0; i < d.names.size(); ++i)
-            if (d.names[i] == name) return d.values[i];
-        return std::nullopt;
-    }
-    // A declared value picked with the shared generator, each value equally likely.
-    template <DescribedEnum E>
-    static E GetRandom() {
-        const auto& values = Checked<E>().values;
-        return values[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(values.size())))];
-    }
+namespace EnumTools {
+// What the tools below share.
+namespace detail {
+template <DescribedEnum E>
+inline constexpr const auto& Checked() {
+    static_assert(enum_detail::Ascending(enum_detail::Of<E>),
+                  "enumeration values must rise strictly in the order they are listed");
+    static_assert(enum_detail::Of<E>.values.size() > 0, "an enumeration needs a value");
+    return enum_detail::Of<E>;
+}
+}  // namespace detail
 
-private:
-    template <DescribedEnum E>
-    static constexpr const auto& Checked() {
-        static_assert(enum_detail::Ascending(enum_detail::Of<E>),
-                      "enumeration values must rise strictly in the order they are listed");
-        static_assert(enum_detail::Of<E>.values.size() > 0, "an enumeration needs a value");
-        return enum_detail::Of<E>;
-    }
-};
+// The number of values the enumeration declares.
+template <DescribedEnum E>
+inline constexpr int GetLength() {
+    return static_cast<int>(detail::Checked<E>().values.size());
+}
+// The declared values in ascending order.
+template <DescribedEnum E>
+inline constexpr std::span<const E> Values() {
+    return detail::Checked<E>().values;
+}
+// The value names, in the order of the values.
+template <DescribedEnum E>
+inline constexpr std::span<const std::string_view> Names() {
+    return detail::Checked<E>().names;
+}
+// The name of a declared value; empty for a value the enumeration does not declare.
+template <DescribedEnum E>
+inline constexpr std::string_view GetName(E value) {
+    const auto& d = detail::Checked<E>();
+    for (size_t i = 0; i < d.values.size(); ++i)
+        if (d.values[i] == value) return d.names[i];
+    return {};
+}
+// The value whose name is exactly `name`, if any.
+template <DescribedEnum E>
+inline constexpr std::optional<E> Parse(std::string_view name) {
+    const auto& d = detail::Checked<E>();
+    for (size_t i = 0; i < d.names.size(); ++i)
+        if (d.names[i] == name) return d.values[i];
+    return std::nullopt;
+}
+// A declared value picked with the shared generator, each value equally likely.
+template <DescribedEnum E>
+E GetRandom() {
+    const auto& values = detail::Checked<E>().values;
+    return values[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(values.size())))];
+}
+}  // namespace EnumTools
 
 // Lets resource files name a described enumeration's values ("close_attack_1" as well as 6).
 template <DescribedEnum E>

@@ -37,7 +37,7 @@ std::string UITools::FormatAmount(float digit) {
     }
     // One decimal, halves to the even neighbour (the default rounding mode of nearbyint).
     const double rounded = std::nearbyint(static_cast<double>(digit) * 10.0) / 10.0;
-    return FormatBoxed(BoxedValue(rounded)) + names[i];
+    return FormatBoxed(BoxedValue(rounded)) + AmountSuffixes[i];
 }
 
 void UITools::UpdateText(engine::Label& label, const std::string& message) {
