@@ -32,6 +32,7 @@
 #include <dlfcn.h>
 #endif
 #if SKYLOCK_WEB
+#include "platform/web/save_sync.h"
 #include "platform/web/web_page.h"
 #endif
 
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
         // Named before the folder is first looked at: the lock below is taken in it.
         engine::DataFolder::SetApplicationName(game::ApplicationName);
         if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
+#if SKYLOCK_WEB
+        platform::web::InstallSaveSync();
+#endif
         if (o.seed) engine::Random::Seed(*o.seed);
         const bool windowed = !o.headless;
 #if SKYLOCK_HAS_SDL

@@ -3,18 +3,27 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace engine::Files {
 
 namespace {
+
+std::function<void(const std::filesystem::path&)>& WrittenHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+// Tells the platform that a file in `folder` has changed for good.
+void Written(const std::filesystem::path& folder) {
+    if (WrittenHook()) WrittenHook()(folder);
+}
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int error) {
     return what + " '" + path.string() + "': " + std::strerror(error);
@@ -96,24 +105,6 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-#ifdef __EMSCRIPTEN__
-    // In a browser the save folder is a copy in memory of one kept in IndexedDB: hand the
-    // change over now. One copy runs at a time; writes made meanwhile go in one more copy.
-    // clang-format off
-    EM_ASM({
-        var sync = Module.saveSync || (Module.saveSync = { busy: false, again: false });
-        function run() {
-            sync.busy = true;
-            FS.syncfs(false, function (err) {
-                if (err) console.error('skylock: the game could not be saved in the browser: ' + err);
-                sync.busy = false;
-                if (sync.again) { sync.again = false; run(); }
-            });
-        }
-        if (sync.busy) sync.again = true; else run();
-    });
-    // clang-format on
-#endif
 }
 
 // A new, empty temporary file beside `path` that no other writer shares: created exclusively
@@ -139,6 +130,10 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 }
 
 }  // namespace
+
+void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hook) {
+    WrittenHook() = std::move(hook);
+}
 
 bool Exists(const std::filesystem::path& path) {
     struct stat info {};
@@ -195,6 +190,7 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view content
         throw StorageError(Describe("cannot replace", path, error));
     }
     SyncFolder(path.parent_path());
+    Written(path.parent_path());
 }
 
 void WriteTo(const std::filesystem::path& path, std::string_view content) {
@@ -254,6 +250,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_v
     }
     if (::rename(path.c_str(), target.c_str()) != 0)
         throw StorageError(Describe("cannot move aside", path, errno));
+    Written(path.parent_path());
     return target;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,6 +47,11 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 // Renames a file that must not be used any more to `path` + `suffix` (or + `suffix` + ".N" when
 // that name is taken), so that nothing is deleted. Returns the new path. Throws StorageError.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+// Sets what is called after each completed write or move with the folder it changed: a
+// platform whose files are a copy of others (a browser's, kept in IndexedDB) hands the change
+// on from here. Empty: nothing is called.
+void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hook);
 
 }  // namespace Files
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
@@ -62,6 +63,21 @@ TEST(Files, FailuresAreStorageErrorsNamingTheFile) {
         }
     }
     EXPECT_EQ(Slurp(folder / "plain"), "x");
+}
+
+// A browser keeps its save folder in a copy that must hear of every change that completed.
+TEST(Files, TheWrittenHookHearsOfEachCompletedChangeAndOfNoFailedOne) {
+    ScratchFolder folder;
+    std::vector<std::filesystem::path> heard;
+    Files::SetWrittenHook([&](const std::filesystem::path& changed) { heard.push_back(changed); });
+    Files::WriteAtomically(folder / "Save", "x");
+    Files::MoveAside(folder / "Save", ".corrupt");
+    EXPECT_THROW(Files::WriteAtomically(folder / "Save.corrupt" / "Save", "x"), StorageError);
+    EXPECT_THROW(Files::MoveAside(folder / "missing", ".corrupt"), StorageError);
+    Files::SetWrittenHook(nullptr);
+    Files::WriteAtomically(folder / "Save", "y");
+    const std::vector<std::filesystem::path> expected{folder.Path(), folder.Path()};
+    EXPECT_EQ(heard, expected);
 }
 
 TEST(Files, MovingAsideNeverOverwritesAnEarlierBadFile) {
