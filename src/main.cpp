@@ -33,6 +33,7 @@
 #endif
 #if SKYLOCK_WEB
 #include "platform/web/save_sync.h"
+#include "platform/web/svg_raster.h"
 #include "platform/web/web_page.h"
 #endif
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
         if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
 #if SKYLOCK_WEB
         platform::web::InstallSaveSync();
+        platform::web::InstallVibration();
 #endif
         if (o.seed) engine::Random::Seed(*o.seed);
         const bool windowed = !o.headless;
@@ -193,6 +195,19 @@ int main(int argc, char** argv) {
         w.shouldStop = [&engine, &o] { return RunShouldEnd(engine, o); };
         w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
 #if SKYLOCK_WEB
+        w.onFirstFrame = [] { platform::web::FirstFrameShown(); };
+        w.vectorRasteriser = [](const std::string& file, int width, int height,
+                                std::vector<std::uint8_t>& rgba) {
+            using platform::sdl::RasterAnswer;
+            switch (platform::web::RasteriseSvg(file, width, height, rgba)) {
+                case platform::web::SvgRaster::Ready:
+                    return RasterAnswer::Ready;
+                case platform::web::SvgRaster::Pending:
+                    return RasterAnswer::Pending;
+                default:
+                    return RasterAnswer::Failed;
+            }
+        };
         // The page learns of the end of the run here: main itself has returned long before.
         w.onFinished = [&finish, &report, &wallSeconds](int status) {
             const int exitStatus = finish(status);

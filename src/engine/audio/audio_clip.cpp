@@ -21,7 +21,21 @@ std::uint16_t U16(const std::string& b, size_t at) {
                                       static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
+std::uint64_t U64(const std::string& b, size_t at) {
+    return static_cast<std::uint64_t>(U32(b, at)) | static_cast<std::uint64_t>(U32(b, at + 4))
+                                                        << 32;
+}
+
 constexpr std::uint16_t FormatPcm = 1;
+
+// An Ogg page: "OggS", version 0, header type, granule position (8 bytes), serial number,
+// sequence number, checksum, segment count, then that many segment lengths and the data.
+constexpr size_t OggHeaderBytes = 27;
+
+bool IsOggPage(const std::string& b, size_t at) {
+    return at + OggHeaderBytes <= b.size() && std::string_view(b).substr(at, 4) == "OggS" &&
+           b[at + 4] == 0;
+}
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
 }  // namespace
@@ -83,6 +97,40 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string bytes, const std::stri
     clip->_length = static_cast<float>(static_cast<double>(clip->_frameCount) / sampleRate);
     clip->_dataOffset = dataOffset;
     clip->_dataSize = static_cast<size_t>(clip->_frameCount) * channels * 2u;
+    clip->_bytes = std::move(bytes);
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromOgg(std::string bytes, const std::string& fileName) {
+    auto fail = [&](const std::string& problem) -> void {
+        throw ResourceError(fileName + ": " + problem);
+    };
+    if (!IsOggPage(bytes, 0)) fail("not an Ogg file (no OggS page header)");
+    // The first page holds the Vorbis identification packet alone: type 1, "vorbis", the
+    // version, the channel count and the sample rate.
+    const size_t segments = static_cast<unsigned char>(bytes[26]);
+    const size_t packet = OggHeaderBytes + segments;
+    if (packet + 16 > bytes.size() ||
+        std::string_view(bytes).substr(packet, 7) != std::string_view("\x01vorbis", 7))
+        fail("Ogg file does not hold Vorbis sound");
+    const int channels = static_cast<unsigned char>(bytes[packet + 11]);
+    const std::uint32_t sampleRate = U32(bytes, packet + 12);
+    if (channels != 1 && channels != 2)
+        fail("Ogg file has " + std::to_string(channels) +
+             " channels; only mono and stereo are played");
+    if (sampleRate == 0) fail("Ogg file has a sample rate of 0");
+    // The last page's granule position is the number of samples per channel of the stream.
+    size_t last = bytes.size() - OggHeaderBytes;
+    while (last > 0 && !IsOggPage(bytes, last)) --last;
+    const std::uint64_t granule = U64(bytes, last + 6);
+    if (last == 0 || granule == 0 || granule > (std::uint64_t{1} << 40))
+        fail("Ogg file has no sound after its headers");
+
+    auto clip = std::make_unique<AudioClip>();
+    clip->_sampleRate = static_cast<int>(sampleRate);
+    clip->_channels = channels;
+    clip->_frameCount = static_cast<long long>(granule);
+    clip->_length = static_cast<float>(static_cast<double>(granule) / sampleRate);
     clip->_bytes = std::move(bytes);
     return clip;
 }

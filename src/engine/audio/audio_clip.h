@@ -8,13 +8,17 @@
 
 namespace engine {
 
-// A sound loaded from a WAV file (16-bit PCM, mono or stereo, any rate). The engine reads the
-// header itself for the length; the file's bytes are kept for the audio backend to decode.
+// A sound loaded from a WAV file (16-bit PCM, mono or stereo, any rate) or an Ogg Vorbis file
+// (the browser build's compressed sounds). The engine reads the headers itself for the length;
+// the file's bytes are kept for the audio backend to decode.
 class AudioClip : public Asset {
 public:
     // Reads the bytes of a WAV file; throws ResourceError naming `fileName` when they are not
     // a WAV file the engine can play.
     static std::unique_ptr<AudioClip> FromWav(std::string bytes, const std::string& fileName);
+    // Reads the bytes of an Ogg Vorbis file (the length from its last page); throws
+    // ResourceError naming `fileName` when they are not one.
+    static std::unique_ptr<AudioClip> FromOgg(std::string bytes, const std::string& fileName);
 
     // Seconds the clip lasts when played once.
     float Length() const { return _length; }
@@ -24,7 +28,8 @@ public:
     long long FrameCount() const { return _frameCount; }
     // The whole file.
     const std::string& Bytes() const { return _bytes; }
-    // The sound itself: 16-bit little-endian samples, channels interleaved.
+    // The sound itself: 16-bit little-endian samples, channels interleaved (empty for a
+    // compressed clip, which only the backend decodes).
     std::string_view SampleBytes() const {
         return std::string_view(_bytes).substr(_dataOffset, _dataSize);
     }

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -16,15 +18,25 @@ namespace engine {
 void InstallAudio(Engine& engine) {
     engine.AddSystem(std::make_unique<AudioSystem>());
     engine.Types().Component<AudioSource>("AudioSource");
-    engine.Resources().AddLoader(".wav",
-                                 [](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
-                                     std::ifstream in(file, std::ios::binary);
-                                     if (!in)
-                                         throw ResourceError(file.string() + ": cannot be read");
-                                     std::string bytes((std::istreambuf_iterator<char>(in)),
-                                                       std::istreambuf_iterator<char>());
-                                     return AudioClip::FromWav(std::move(bytes), file.string());
-                                 });
+    using Reader = std::unique_ptr<AudioClip> (*)(std::string, const std::string&);
+    const std::pair<const char*, Reader> formats[] = {{".wav", &AudioClip::FromWav},
+                                                      {".ogg", &AudioClip::FromOgg}};
+    for (const auto& format : formats) {
+        const Reader reader = format.second;
+        engine.Resources().AddLoader(
+            format.first, [reader](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
+                std::ifstream in(file, std::ios::binary);
+                if (!in) throw ResourceError(file.string() + ": cannot be read");
+                // One read of the whole file: a byte at a time is slow in a browser.
+                in.seekg(0, std::ios::end);
+                std::string bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)),
+                                  '\0');
+                in.seekg(0, std::ios::beg);
+                in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (!in) throw ResourceError(file.string() + ": cannot be read");
+                return reader(std::move(bytes), file.string());
+            });
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
+#include "engine/input/vibration.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_service.h"
 #include "game/gameplay/attack.h"
@@ -9,6 +10,14 @@
 #include "game/ui/i_ui_service.h"
 
 namespace game {
+
+namespace {
+
+// The buzz of a downed target in the player's hand: felt, and short enough not to blur
+// into the next one.
+constexpr int DownedTargetVibrationMs = 30;
+
+}  // namespace
 
 void SoundCues::Start() {
     _audio = GetGameObject().GetComponent<AudioService>();
@@ -27,8 +36,11 @@ void SoundCues::Start() {
     audio->PlayMusic();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
-    _carRemovedSubscription = ui.AddListener(UIEventType::CarRemovedAction,
-                                             [audio](Hashtable*) { audio->OnPlayRandomSound(); });
+    // The buzz follows the sounds switch: a player who silenced the game silenced it all.
+    _carRemovedSubscription = ui.AddListener(UIEventType::CarRemovedAction, [audio](Hashtable*) {
+        audio->OnPlayRandomSound();
+        if (!audio->SoundsMuted()) engine::Vibration::Pulse(DownedTargetVibrationMs);
+    });
     _gameStartedSubscription = ui.AddListener(UIEventType::GameStartedAction, [audio](Hashtable*) {
         audio->OnPlaySound(static_cast<int>(AudioClipId::start_round));
     });

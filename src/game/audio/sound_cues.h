@@ -11,10 +11,11 @@ class AudioService;
 class ISaveLoadService;
 
 // Ties the game's moments to its sounds: a click for every button, an explosion (one of the
-// three attack sounds) for every downed target, a jingle when a round starts and when a level
-// is complete, and the lock cue while the crosshair holds a target. It starts the music, and
-// gives the audio service the configuration's music and sound switches, at scene start and
-// whenever they change. It lives beside the audio service in the scene.
+// three attack sounds) and a short vibration (with the sounds on) for every downed target, a jingle
+// when a round starts and when a level is complete, and the lock cue while the crosshair holds a
+// target. It starts the music, and gives the audio service the configuration's music and sound
+// switches, at scene start and whenever they change. It lives beside the audio service in the
+// scene.
 class SoundCues : public engine::Component {
 public:
     void Start() override;

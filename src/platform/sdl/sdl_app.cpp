@@ -89,6 +89,7 @@ public:
         _render = _engine.GetSystem<engine::RenderSystem>();
         if (_render) {
             auto backend = std::make_unique<SdlRenderBackend>(_renderer);
+            backend->SetVectorRasteriser(_options.vectorRasteriser);
             _backend = backend.get();
             _render->SetBackend(std::move(backend));
         }
@@ -136,6 +137,10 @@ public:
             return false;
         }
         SDL_RenderPresent(_renderer);
+        if (!_shown) {
+            _shown = true;
+            if (_options.onFirstFrame) _options.onFirstFrame();
+        }
 #ifndef __EMSCRIPTEN__
         // Without vsync a frame would follow the last at once: rest until 1/60 s has passed.
         if (!_vsync) {
@@ -209,10 +214,35 @@ private:
     bool _running = true;
     bool _shotTaken = false;
     bool _closed = false;
+    bool _shown = false;
     bool _sdl = false, _img = false, _ttf = false;
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The app the browser's main loop runs, for a frame asked for outside it.
+WindowedApp* g_browserApp = nullptr;
+
+// One frame in a browser; the last lets go of the app.
+void BrowserFrame(void* arg) {
+    if (static_cast<WindowedApp*>(arg)->Frame()) return;
+    emscripten_cancel_main_loop();
+    g_browserApp = nullptr;
+    const std::unique_ptr<WindowedApp> done(static_cast<WindowedApp*>(arg));
+    done->Finish();
+}
+
+}  // namespace
+
+// A frame run at once, from the page: a hidden page gets no more animation frames, so what the
+// game does on going to the background (pause, save) happens here and not on the return.
+extern "C" EMSCRIPTEN_KEEPALIVE void skylock_frame_now() {
+    if (g_browserApp) BrowserFrame(g_browserApp);
+}
+#endif
 
 int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
     auto app = std::make_unique<WindowedApp>(engine, options);
@@ -221,14 +251,8 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
 #ifdef __EMSCRIPTEN__
     // The browser calls a frame per animation frame and this call never returns; its stack
     // frame does not outlive it, so the loop owns the app and lets it go when the run ends.
-    emscripten_set_main_loop_arg(
-        [](void* arg) {
-            if (static_cast<WindowedApp*>(arg)->Frame()) return;
-            emscripten_cancel_main_loop();
-            const std::unique_ptr<WindowedApp> done(static_cast<WindowedApp*>(arg));
-            done->Finish();
-        },
-        app.release(), 0, 1);
+    g_browserApp = app.release();
+    emscripten_set_main_loop_arg(BrowserFrame, g_browserApp, 0, 1);
     return 0;
 #else
     while (app->Frame()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/render_backend.h"
+#include "platform/sdl/vector_rasteriser.h"
 
 namespace engine {
 class Engine;
@@ -22,6 +23,10 @@ struct WindowOptions {
     // Called once the window, its screen and sound are in place, before the first frame: the
     // first scene loads here, so that its creation hooks see the real screen size.
     std::function<void()> onOpened;
+    // Rasterises vector pictures before SDL_image does, if set (see SdlRenderBackend).
+    VectorRasteriser vectorRasteriser;
+    // Called once, when the first frame is on the screen: from then on a tap reaches the game.
+    std::function<void()> onFirstFrame;
     // Called with the exit status once the run is over and the window is closed. In a browser
     // RunWindowed never returns, so this is where a run's end is learned.
     std::function<void(int)> onFinished;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/render/font.h"
 #include "engine/render/sprite.h"
@@ -118,14 +119,32 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
 
     SDL_Surface* surface = nullptr;
     const std::string file = sprite.SourceFile().string();
+    int rasterSide = wanted;
     if (vector) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-            const float longer = std::max(authored.x, authored.y);
-            const auto side = [&](float authoredSide) {
-                return std::max(1, static_cast<int>(std::lround(wanted * authoredSide / longer)));
-            };
-            surface = IMG_LoadSizedSVG_RW(rw, side(authored.x), side(authored.y));
-            SDL_RWclose(rw);
+        const float longer = std::max(authored.x, authored.y);
+        const auto side = [&](int longSide, float authoredSide) {
+            return std::max(1, static_cast<int>(std::lround(longSide * authoredSide / longer)));
+        };
+        const int w = side(wanted, authored.x), h = side(wanted, authored.y);
+        const RasterAnswer answer = _rasteriser && !state.ownRaster && wanted > StandInRaster
+                                        ? _rasteriser(file, w, h, _rgba)
+                                        : RasterAnswer::Failed;
+        if (answer == RasterAnswer::Ready) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (surface && _rgba.size() == static_cast<size_t>(w) * h * 4)
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                                _rgba.data() + static_cast<size_t>(y) * w * 4,
+                                static_cast<size_t>(w) * 4);
+        } else if (answer == RasterAnswer::Pending) {
+            // A small raster made here stands in for the few frames until the picture comes.
+            if (state.texture) return state.texture;
+            rasterSide = StandInRaster;
+            surface =
+                RasteriseHere(file, side(rasterSide, authored.x), side(rasterSide, authored.y));
+        } else {
+            state.ownRaster = true;
+            surface = RasteriseHere(file, w, h);
         }
     } else {
         surface = IMG_Load(file.c_str());
@@ -140,8 +159,16 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     }
     if (state.texture) ReleaseTexture(state.texture);
     state.texture = Store(texture);
-    state.rasterSide = wanted;
+    state.rasterSide = rasterSide;
     return state.texture;
+}
+
+SDL_Surface* SdlRenderBackend::RasteriseHere(const std::string& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
 }
 
 TTF_Font* SdlRenderBackend::FontFor(const engine::Font& font, int pixelSize) {

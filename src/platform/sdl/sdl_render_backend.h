@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/render_backend.h"
+#include "platform/sdl/vector_rasteriser.h"
 #include "platform/sdl/window_shape.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -47,15 +49,24 @@ public:
     // Largest side a vector picture is rasterised at.
     static constexpr int MaxRaster = 2048;
 
+    // Vector pictures go to `rasteriser` first: while it works, a small raster made here
+    // stands in; a picture it fails on is rasterised here from then on.
+    void SetVectorRasteriser(VectorRasteriser rasteriser) { _rasteriser = std::move(rasteriser); }
+    // The side of the stand-in raster shown while the other rasteriser works.
+    static constexpr int StandInRaster = 128;
+
 private:
     struct SpriteTextureState {
         engine::TextureId texture = 0;
         int rasterSide = 0;  // the longer side of the raster
         bool failed = false;
+        bool ownRaster = false;  // the other rasteriser failed on it
     };
     engine::TextureId Store(SDL_Texture* texture);
     SDL_Texture* Lookup(engine::TextureId id) const;
     TTF_Font* FontFor(const engine::Font& font, int pixelSize);
+    // The picture rasterised here at `width`×`height`, or null.
+    SDL_Surface* RasteriseHere(const std::string& file, int width, int height);
     // Draws a quad that is a rectangle with a plain part of its texture; false for others.
     bool DrawRectangle(SDL_Texture* texture, std::span<const engine::Vertex> vertices,
                        std::span<const int> indices, float height);
@@ -68,6 +79,8 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::string _text;  // NUL-terminated copy of the text being rendered
     int _drawCalls = 0;
+    VectorRasteriser _rasteriser;
+    std::vector<std::uint8_t> _rgba;  // the other rasteriser's pixels
 };
 
 }  // namespace platform::sdl

@@ -9,11 +9,20 @@ namespace platform::web {
 namespace {
 
 void HandOver() {
+    // clang-format off
+    EM_ASM({ Module.skylockFlushSaves(); });
+    // clang-format on
+}
+
+}  // namespace
+
+void InstallSaveSync() {
     // One copy to IndexedDB runs at a time; changes made meanwhile go in one more copy.
-    // Module.saveSync tells the page (and its tests) whether a copy is still on its way.
+    // Module.saveSync tells the page (and its tests) whether a copy is still on its way, and
+    // the page calls Module.skylockFlushSaves itself when it goes to the background.
     // clang-format off
     EM_ASM({
-        var sync = Module.saveSync || (Module.saveSync = { busy: false, again: false });
+        var sync = Module.saveSync = ({ busy: false, again: false });
         function run() {
             sync.busy = true;
             FS.syncfs(false, function (err) {
@@ -22,14 +31,11 @@ void HandOver() {
                 if (sync.again) { sync.again = false; run(); }
             });
         }
-        if (sync.busy) sync.again = true; else run();
+        Module.skylockFlushSaves = function () {
+            if (sync.busy) sync.again = true; else run();
+        };
     });
     // clang-format on
-}
-
-}  // namespace
-
-void InstallSaveSync() {
     engine::Files::SetWrittenHook([](const std::filesystem::path&) { HandOver(); });
 }
 

@@ -9,4 +9,11 @@ namespace platform::web {
 // event.
 void PublishReport(const std::string& json, int exitStatus);
 
+// Tells the page that the first frame is on the screen (window.skylockFirstFrame holds the
+// moment, in milliseconds since the navigation began), with a "skylock-shown" event.
+void FirstFrameShown();
+
+// Makes the engine's vibrations buzz the phone, where its browser can (navigator.vibrate).
+void InstallVibration();
+
 }  // namespace platform::web

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,28 @@ using audiotest::MakeWav;
 using audiotest::WavShape;
 
 namespace {
+
+// A file that a reader must refuse, and what its error must say.
+struct Refused {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+};
+
+// Each file is refused with an error that names it and says what is wrong.
+void ExpectRefused(std::unique_ptr<AudioClip> (*read)(std::string, const std::string&),
+                   const std::string& file, std::span<const Refused> cases) {
+    for (const Refused& c : cases) {
+        try {
+            read(c.bytes, file);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const ResourceError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
+        }
+    }
+}
 
 TEST(AudioClipFile, LengthComesFromTheHeader) {
     struct Case {
@@ -48,12 +71,7 @@ TEST(AudioClipFile, LengthComesFromTheHeader) {
 }
 
 TEST(AudioClipFile, AFileThatIsNotAPlayableWavIsAnErrorNamingIt) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* problem;
-    };
-    const Case cases[] = {
+    const Refused cases[] = {
         {"empty", "", "not a WAV file"},
         {"text", "hello, this is not a sound at all", "not a WAV file"},
         {"8-bit", MakeWav({.bits = 8}), "8-bit"},
@@ -65,16 +83,45 @@ TEST(AudioClipFile, AFileThatIsNotAPlayableWavIsAnErrorNamingIt) {
         {"data past the end", MakeWav({.dataSizeChange = 2}), "past the end"},
         {"no data", MakeWav({}).substr(0, 36), "no data chunk"},
     };
-    for (const Case& c : cases) {
-        try {
-            AudioClip::FromWav(c.bytes, "Sounds/bad.wav");
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const ResourceError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.rfind("Sounds/bad.wav: ", 0), 0u) << message;
-            EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
-        }
-    }
+    ExpectRefused(&AudioClip::FromWav, "Sounds/bad.wav", cases);
+}
+
+// One Ogg page holding one packet (checksum left at zero: the engine reads only the headers).
+std::string OggPage(std::uint64_t granule, const std::string& packet) {
+    std::string page = std::string("OggS\0\0", 6);
+    for (int i = 0; i < 8; ++i) page += static_cast<char>(granule >> (8 * i) & 0xFF);
+    page += std::string(12, '\0');  // serial number, sequence number, checksum
+    page += static_cast<char>(1);
+    page += static_cast<char>(packet.size());
+    return page + packet;
+}
+
+std::string VorbisHeader(int channels, std::uint32_t rate) {
+    std::string packet = std::string("\x01vorbis\0\0\0\0", 11);
+    packet += static_cast<char>(channels);
+    for (int i = 0; i < 4; ++i) packet += static_cast<char>(rate >> (8 * i) & 0xFF);
+    return packet + std::string(14, '\0');
+}
+
+// The browser build's sounds are Ogg Vorbis: their length comes from the headers as a WAV's
+// does, and anything else is refused with the file's name.
+TEST(AudioClipFile, AnOggVorbisClipTakesItsLengthFromItsLastPage) {
+    const std::string sound = std::string(40, 'x');
+    const auto clip = AudioClip::FromOgg(
+        OggPage(0, VorbisHeader(2, 48000)) + OggPage(0, sound) + OggPage(12000, sound), "x.ogg");
+    EXPECT_NEAR(clip->Length(), 0.25f, 1e-6f);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 48000);
+    EXPECT_TRUE(clip->SampleBytes().empty());
+
+    const Refused cases[] = {
+        {"a WAV file", MakeWav({}), "not an Ogg file"},
+        {"Opus sound", OggPage(0, "OpusHead" + std::string(30, '\0')), "does not hold Vorbis"},
+        {"headers alone", OggPage(0, VorbisHeader(1, 44100)), "no sound"},
+        {"rate zero", OggPage(0, VorbisHeader(1, 0)) + OggPage(9, sound), "sample rate of 0"},
+        {"six channels", OggPage(0, VorbisHeader(6, 44100)) + OggPage(9, sound), "6 channels"},
+    };
+    ExpectRefused(&AudioClip::FromOgg, "Sounds/bad.ogg", cases);
 }
 
 class AudioTest : public ::testing::Test {

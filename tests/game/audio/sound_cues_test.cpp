@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/resource_store.h"
+#include "engine/input/vibration.h"
 #include "engine/ui/button.h"
 #include "game/audio/audio_service.h"
 #include "game/gameplay/attack.h"
@@ -198,6 +199,32 @@ TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem
     EXPECT_FALSE(run.Get<AudioService>().MusicMuted());
     run.Engine().Shutdown();
     EXPECT_EQ(FileId(config), toggled);
+}
+
+// A downed target buzzes the phone once, and not at all with the sounds switched off.
+TEST_F(SoundCuesTest, ADownedTargetVibratesWithTheSoundsOn) {
+    std::vector<int> pulses;
+    engine::Vibration::SetMotor([&](int ms) { pulses.push_back(ms); });
+    componentstest::TapPlay(run);
+    Heard(0.1f);
+    const auto damageOne = [&] {
+        std::vector<Car*> cars;
+        run.Engine().FindObjectsOfType(cars);
+        std::erase_if(cars, [](Car* car) { return car->IsKilled(); });
+        ASSERT_FALSE(cars.empty());
+        cars[0]->GetDamage();
+        Heard(1.0f);
+    };
+    damageOne();
+    ASSERT_EQ(pulses.size(), 1u);
+    EXPECT_GT(pulses[0], 0);
+    EXPECT_LE(pulses[0], 100);  // short
+
+    audio.SetSwitches(true, false);
+    Heard(1.0f);  // the next formation comes half a second after the last one went
+    damageOne();
+    EXPECT_EQ(pulses.size(), 1u);
+    engine::Vibration::SetMotor(nullptr);
 }
 
 }  // namespace
