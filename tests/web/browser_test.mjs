@@ -116,7 +116,7 @@ async function look(page) {
       }
     }
     const r = devicePixelRatio;
-    return { colours: colours.size, hand, green: green.n ? { x: green.x / green.n / r, y: green.y / green.n / r } : null };
+    return { colours: colours.size, hand, green: green.n ? { x: green.x / green.n / r, y: green.y / green.n / r, n: green.n } : null };
   }, png);
 }
 
@@ -237,6 +237,33 @@ test('installable; a level completed on the donation window survives a reload; o
   assert.deepEqual(problems.filter((p) => !probe(p)), []);
   await context.close();
   rmSync(profile, { recursive: true, force: true });
+});
+
+test('a page put in the background opens the pause window at once and hands the saves over', async () => {
+  const { context, page, problems } = await openPhone();
+  await load(page, '?seed=11');
+  const menu = await look(page);
+  await page.touchscreen.tap(menu.green.x, menu.green.y);
+  await page.waitForTimeout(1500);
+  const greenPixels = async () => (await look(page)).green?.n || 0;
+  const playing = await greenPixels();
+  // What a browser does when another app or tab comes to the front; its frames stop then.
+  const handedOver = await page.evaluate(() => {
+    for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])
+      Object.defineProperty(document, name, { value, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Module.saveSync.busy;
+  });
+  assert.ok(handedOver, 'the save folder is on its way to IndexedDB as the page is hidden');
+  await page.evaluate(() => {
+    for (const name of ['hidden', 'visibilityState']) delete document[name];
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(1000);
+  const paused = await greenPixels();
+  assert.ok(paused > playing + 500, `the pause window's button shows on the return: ${playing} → ${paused} green pixels`);
+  assert.deepEqual(problems, []);
+  await context.close();
 });
 
 test('a second tab of the game says it is open elsewhere, and starts once the first is gone', async () => {
