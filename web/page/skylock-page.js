@@ -44,31 +44,34 @@
 
   // The canvas's pixels per CSS pixel. It starts at the device's own density (at most 3) and
   // steps down while frames come late, so that filling the canvas never costs the frame
-  // rate: a second of frames whose median interval is over 1/50 s lowers it by a quarter,
-  // never below 1.5 on a dense screen (text stays crisp) nor below 1. It never goes back up
-  // within a visit, so it cannot see-saw.
+  // rate: half a second of frames whose median interval is over 1/50 s lowers it by a quarter
+  // (3, 2.25, 1.75, 1.25, then 1 at the least). A device that draws fast keeps every pixel;
+  // one that cannot (a browser compositing without a GPU) plays smoothly, a little softer. It
+  // never goes back up within a visit, so it cannot see-saw.
   const deviceRatio = Math.min(3, window.devicePixelRatio || 1);
-  const floorRatio = Math.min(deviceRatio, deviceRatio >= 2 ? 1.5 : 1);
+  const floorRatio = Math.min(deviceRatio, 1);
   let pixelRatio = deviceRatio;
   const density = { ratio: () => pixelRatio, steps: [] };
   function watchFrames() {
-    let last = 0, intervals = [], quietUntil = performance.now() + 1500;
+    let last = 0, intervals = [], since = 0, quietUntil = performance.now() + 1500;
     function frame(now) {
       if (document.hidden || now < quietUntil) {
         last = 0;
         intervals = [];
+        since = now;
       } else if (last) {
         intervals.push(now - last);
       }
       last = now;
-      if (intervals.length >= 60) {
+      if (now - since >= 500 && intervals.length >= 10) {
         intervals.sort((a, b) => a - b);
         const median = intervals[intervals.length >> 1];
         intervals = [];
+        since = now;
         if (median > 20 && pixelRatio > floorRatio) {
           pixelRatio = Math.max(floorRatio, Math.round(pixelRatio * 0.75 * 4) / 4);
           density.steps.push({ at: Math.round(now), ratio: pixelRatio, medianMs: median });
-          quietUntil = now + 500;  // the resized canvas settles first
+          quietUntil = now + 300;  // the resized canvas settles first
           window.dispatchEvent(new Event('resize'));
         }
       }
