@@ -356,11 +356,11 @@ test('at three pixels per point: the time from navigation to the first tappable 
   }
   starts.sort((a, b) => a - b);
   const start = starts[1];
-  console.log(`web: navigation to the first tappable frame at DPR 3: median ${start.toFixed(0)} ms (${starts.map((s) => s.toFixed(0)).join(', ')})`);
+  console.log(`web: navigation to the first tappable frame at DPR 3: median ${start.toFixed(0)} ms (${starts.map((s) => s.toFixed(0)).join(', ')}); the aim is 500 ms`);
   assert.ok(start > 0 && start < 60_000);
 });
 
-test('at three pixels per point: the frame rate of a level', async () => {
+test('at three pixels per point: a level runs at 60 frames a second', async () => {
   // GPU compositing on SwiftShader is the nearer to a phone; the software compositor reads
   // every frame back.
   const swiftshader = await launch(['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
@@ -369,10 +369,13 @@ test('at three pixels per point: the frame rate of a level', async () => {
       const { context, page, problems } = await openPhone(densePhone, on);
       await load(page, '?autoplay&levels=1&seed=9');
       await page.waitForTimeout(1500);  // the level under way
-      const f = await medianFps(page, 10);
-      console.log(`web: a level at DPR 3 (${name}): median ${f.fps.toFixed(1)} fps over 10 s, ${f.frames} frames, canvas ${f.canvas} (density ${f.density})`);
-      console.log(`web:   (the aim is at least ${target} fps)`);
-      assert.ok(f.frames > 60, 'the level runs');
+      // A second window of 10 s when the first missed: a busy machine may steal one.
+      let f;
+      for (let round = 0; round < 2 && !(f && f.fps >= target); round++) {
+        f = await medianFps(page, 10);
+        console.log(`web: a level at DPR 3 (${name}): median ${f.fps.toFixed(1)} fps over 10 s, ${f.frames} frames, canvas ${f.canvas} (density ${f.density}); the target is ${target}`);
+      }
+      assert.ok(f.fps >= target, `${name}: a median of at least ${target} fps: ${f.fps.toFixed(1)}`);
       assert.deepEqual(problems, []);
       await context.close();
     }
