@@ -93,14 +93,16 @@ std::string OggPage(std::uint64_t granule, const std::string& packet) {
     page += std::string(12, '\0');  // serial number, sequence number, checksum
     page += static_cast<char>(1);
     page += static_cast<char>(packet.size());
-    return page + packet;
+    page += packet;
+    return page;
 }
 
 std::string VorbisHeader(int channels, std::uint32_t rate) {
     std::string packet = std::string("\x01vorbis\0\0\0\0", 11);
     packet += static_cast<char>(channels);
     for (int i = 0; i < 4; ++i) packet += static_cast<char>(rate >> (8 * i) & 0xFF);
-    return packet + std::string(14, '\0');
+    packet.append(14, '\0');
+    return packet;
 }
 
 // The browser build's sounds are Ogg Vorbis: their length comes from the headers as a WAV's
@@ -116,7 +118,8 @@ TEST(AudioClipFile, AnOggVorbisClipTakesItsLengthFromItsLastPage) {
 
     const Refused cases[] = {
         {"a WAV file", MakeWav({}), "not an Ogg file"},
-        {"Opus sound", OggPage(0, "OpusHead" + std::string(30, '\0')), "does not hold Vorbis"},
+        {"Opus sound", OggPage(0, std::string("OpusHead").append(30, '\0')),
+         "does not hold Vorbis"},
         {"headers alone", OggPage(0, VorbisHeader(1, 44100)), "no sound"},
         {"rate zero", OggPage(0, VorbisHeader(1, 0)) + OggPage(9, sound), "sample rate of 0"},
         {"six channels", OggPage(0, VorbisHeader(6, 44100)) + OggPage(9, sound), "6 channels"},
