@@ -62,7 +62,7 @@ public:
 
 private:
     // The signal as its subscriptions see it: it lives as long as the signal does.
-    struct Link : ISubscriptionSource {
+    struct Link final : ISubscriptionSource {
         explicit Link(Signal* s) : signal(s) {}
         void Unsubscribe(int id) override {
             if (signal) signal->Remove(id);

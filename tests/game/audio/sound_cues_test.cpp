@@ -205,7 +205,7 @@ TEST(SoundSwitchesTest, TheSavedSwitchesHoldFromTheStartAndOnlyAToggleWritesThem
 TEST_F(SoundCuesTest, ADownedTargetVibratesWithTheSoundsOn) {
     std::vector<int> pulses;
     engine::Vibration::SetMotor([&](int ms) { pulses.push_back(ms); });
-    componentstest::TapPlay(run);
+    support::TapPlay(run);
     Heard(0.1f);
     const auto damageOne = [&] {
         std::vector<Car*> cars;
