@@ -14,6 +14,17 @@ class Collider3D;
 // Behaviour attached to a scene object. The engine calls the hooks below; none of them is
 // called on a template's prototype, so a component registers with engine systems only from
 // its hooks, never from its constructor.
+//
+// Start-up. Every object tree built from a scene or a template goes through these phases in
+// this order, all from Engine::StartUp but the first and the third:
+//   1. Fields: ReadFields, while the tree is built from its resource file.
+//   2. Construct: the scene's container calls each registered component's Construct with the
+//      services it asks for (for a scene, and for a template instantiated through the
+//      container), every component of the tree before any hook of the next phase runs.
+//   3. Initialize: scene references handed over by the component that owns the set-up, from
+//      its own Awake and in its own order (the game's level controller): game code, by hand.
+//   4. Awake, then OnEnable, for each active component, in the order they were attached.
+//   5. Start, for each, before its first frame.
 class Component : public Object {
 public:
     ~Component() override = default;

@@ -56,19 +56,17 @@ void Container::InjectTree(GameObject& root) {
 }
 
 GameObject& Container::Instantiate(const Template& source, Transform* parent) {
-    GameObject& root = source.Build(_engine, parent);
-    InjectTree(root);
-    _engine.MakeLive(root);
-    return root;
+    GameObject* root = &source.Build(_engine, parent);
+    _engine.StartUp({&root, 1}, this);
+    return *root;
 }
 
 GameObject& Container::Instantiate(const Template& source, const glm::vec3& position,
                                    Transform* parent) {
-    GameObject& root = source.Build(_engine, parent);
-    root.GetTransform().SetPosition(position);
-    InjectTree(root);
-    _engine.MakeLive(root);
-    return root;
+    GameObject* root = &source.Build(_engine, parent);
+    root->GetTransform().SetPosition(position);
+    _engine.StartUp({&root, 1}, this);
+    return *root;
 }
 
 }  // namespace engine

@@ -168,6 +168,12 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
+void Engine::StartUp(std::span<GameObject* const> roots, Container* container) {
+    if (container)
+        for (GameObject* root : roots) container->InjectTree(*root);
+    for (GameObject* root : roots) MakeLive(*root);
+}
+
 void Engine::MakeLive(GameObject& root) {
     root._live = true;
     for (size_t i = 0; i < root._components.size(); ++i) OnComponentAttached(*root._components[i]);
@@ -222,17 +228,17 @@ void Engine::DeactivateComponent(Component& c) {
 }
 
 GameObject& Engine::Instantiate(const Template& source, Transform* parent) {
-    GameObject& root = source.Build(*this, parent);
-    MakeLive(root);
-    return root;
+    GameObject* root = &source.Build(*this, parent);
+    StartUp({&root, 1}, nullptr);
+    return *root;
 }
 
 GameObject& Engine::Instantiate(const Template& source, const glm::vec3& position,
                                 Transform* parent) {
-    GameObject& root = source.Build(*this, parent);
-    root.GetTransform().SetPosition(position);
-    MakeLive(root);
-    return root;
+    GameObject* root = &source.Build(*this, parent);
+    root->GetTransform().SetPosition(position);
+    StartUp({&root, 1}, nullptr);
+    return *root;
 }
 
 GameObject& Engine::Prototype(const Template& source) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -144,10 +145,12 @@ public:
     }
     size_t ObjectCount() const { return _objects.size(); }
 
-    // Used by scene and template building: objects made here run no hooks until MakeLive.
+    // Used by scene and template building: objects made here run no hooks until StartUp.
     GameObject& CreateDormant(std::string name);
-    // Runs the creation hooks of a dormant object tree (Awake and OnEnable where active).
-    void MakeLive(GameObject& root);
+    // Starts freshly built dormant trees (the phases in component.h): with a container, every
+    // component of every root is injected first; then each tree runs its creation hooks
+    // (Awake and OnEnable where active; Start comes before the next frame).
+    void StartUp(std::span<GameObject* const> roots, Container* container);
     // Keeps the objects of a template's prototype (the first is its root).
     void AdoptPrototype(const Template& source, std::vector<std::unique_ptr<GameObject>> objects);
 
@@ -164,6 +167,8 @@ private:
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
+    // Runs the creation hooks of a dormant object tree (Awake and OnEnable where active).
+    void MakeLive(GameObject& root);
     // Takes this engine off the stack of current engines.
     void LeaveStack();
     void DestroySceneObjects(bool includePersistent);

@@ -82,8 +82,7 @@ void SceneManager::LoadSceneNow(std::string_view name) {
     for (GameObject* root : roots) CollectInstallers(*root, installers);
     for (IInstaller* installer : installers) installer->InstallBindings(*_container);
     // Every marked component is injected before any creation hook of the scene runs.
-    for (GameObject* root : roots) _container->InjectTree(*root);
-    for (GameObject* root : roots) _engine.MakeLive(*root);
+    _engine.StartUp(roots, _container.get());
     for (auto& s : _engine._systems) s->OnSceneLoaded();
     SceneLoaded.Invoke(_active);
 }
