@@ -39,7 +39,7 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Release() {
     if (_playOut && !_playingLoops) {
-        _voice = 0;  // the backend plays it out and frees the voice itself
+        _voice = {};  // the backend plays it out and frees the voice itself
         _playing = false;
         return;
     }
@@ -75,7 +75,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (_voice && _system && _system->Backend()) _system->Backend()->Stop(_voice);
-    _voice = 0;
+    _voice = {};
     _playing = false;
 }
 

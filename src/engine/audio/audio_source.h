@@ -69,7 +69,7 @@ private:
     bool _playingLoops = false;
     float _playingLength = 0.0f;
     double _startedAt = 0.0;
-    VoiceId _voice = 0;
+    VoiceId _voice;
 };
 
 }  // namespace engine

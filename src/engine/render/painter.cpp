@@ -37,7 +37,7 @@ void Painter::Line(glm::vec2 from, glm::vec2 to, float width, const Color& color
     const glm::vec2 n = glm::vec2(-d.y, d.x) / length * (width * 0.5f);
     const glm::vec2 corners[4] = {from - n, to - n, to + n, from + n};
     const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    Quad(0, corners, uv, color);
+    Quad(TextureId{}, corners, uv, color);
 }
 
 void Painter::Disc(glm::vec2 center, float radius, const Color& color) {
@@ -54,7 +54,7 @@ void Painter::Disc(glm::vec2 center, float radius, const Color& color) {
         _indices.push_back(i);
         _indices.push_back(i + 1);
     }
-    _backend->DrawGeometry(0, _vertices, _indices);
+    _backend->DrawGeometry(TextureId{}, _vertices, _indices);
 }
 
 }  // namespace engine

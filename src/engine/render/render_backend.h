@@ -15,8 +15,15 @@ class Font;
 inline constexpr int DefaultScreenWidth = 540;
 inline constexpr int DefaultScreenHeight = 960;
 
-// A texture owned by a backend; 0 is "no texture" (geometry drawn in plain colour).
-using TextureId = int;
+// A texture owned by a backend, numbered by it; the default id is no texture (geometry drawn
+// in plain colour).
+struct TextureId {
+    int value = 0;
+    constexpr TextureId() = default;
+    constexpr explicit TextureId(int v) : value(v) {}
+    constexpr explicit operator bool() const { return value != 0; }
+    friend constexpr bool operator==(TextureId, TextureId) = default;
+};
 
 // One corner of a triangle: screen pixels from the bottom-left corner, texture coordinates
 // from the picture's top-left corner, and a colour that tints the texture.
@@ -35,7 +42,7 @@ struct TextRequest {
 };
 
 struct TextTexture {
-    TextureId texture = 0;
+    TextureId texture;
     glm::ivec2 size{0};  // pixels
 };
 

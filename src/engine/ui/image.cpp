@@ -47,7 +47,7 @@ void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     if (color.a <= 0.0f) return;
     float fill = _fillMethod == FillMethod::None ? 1.0f : _fillAmount;
     if (fill <= 0.0f) return;
-    int texture = 0;
+    TextureId texture;
     if (_sprite) {
         const float across =
             glm::length(UiApply(toScreen, rect.Max()) - UiApply(toScreen, rect.min));
@@ -79,7 +79,7 @@ void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
     context.painter.Quad(texture, corners, uv, color);
 }
 
-void Image::DrawRadial(UiDrawContext& context, int texture, const UiRect& rect,
+void Image::DrawRadial(UiDrawContext& context, TextureId texture, const UiRect& rect,
                        const glm::mat3& toScreen, const Color& color) {
     // Work on the square [-1, 1]^2 where the rectangle's corners lie 45 degrees either side of
     // each edge's middle; between corners the edge is straight, so one triangle per stretch.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/tween_targets.h"
+#include "engine/render/render_backend.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
                      const glm::mat3& toScreen) override;
 
 private:
-    void DrawRadial(UiDrawContext& context, int texture, const UiRect& rect,
+    void DrawRadial(UiDrawContext& context, TextureId texture, const UiRect& rect,
                     const glm::mat3& toScreen, const Color& color);
 
     const Sprite* _sprite = nullptr;

@@ -96,7 +96,7 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
         }
     }
     const Color color = DrawColor();
-    if (_rendered.texture == 0 || color.a <= 0.0f) return;
+    if (!_rendered.texture || color.a <= 0.0f) return;
 
     // The texture is drawn at its own pixel size, placed by the alignment inside the rectangle.
     const glm::vec2 size = glm::vec2(_rendered.size) / context.canvasScale;
@@ -117,7 +117,7 @@ void Label::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::m
 }
 
 void Label::ReleaseTexture() {
-    if (_rendered.texture == 0) return;
+    if (!_rendered.texture) return;
     RenderSystem* render = GetGameObject().GetEngine().GetSystem<RenderSystem>();
     if (render && render->Backend() && render->BackendGeneration() == _generation)
         render->Backend()->ReleaseTexture(_rendered.texture);

@@ -9,24 +9,16 @@
 
 namespace platform {
 
-// A voice id holds its slot in the low half and the slot's use count in the high half, so an
-// old id never reaches a later sound.
-namespace {
-engine::VoiceId MakeId(int slot, unsigned generation) {
-    return static_cast<engine::VoiceId>(generation) << 32 | static_cast<engine::VoiceId>(slot + 1);
-}
-}  // namespace
-
 bool HeadlessAudioBackend::Sounding(const Slot& slot) const {
     if (slot.stopped || !slot.state.clip) return false;
     return slot.state.loop || _time.unscaledTime - slot.startedAt < slot.state.clip->Length();
 }
 
 int HeadlessAudioBackend::SlotOf(engine::VoiceId voice) const {
-    const auto index = static_cast<long long>(voice & 0xFFFFFFFFu) - 1;
+    const long long index = voice.Slot();
     if (index < 0 || index >= VoiceLimit) return -1;
     const Slot& slot = _slots[index];
-    if (slot.generation != static_cast<unsigned>(voice >> 32) || !Sounding(slot)) return -1;
+    if (slot.generation != voice.Generation() || !Sounding(slot)) return -1;
     return static_cast<int>(index);
 }
 
@@ -38,9 +30,9 @@ engine::VoiceId HeadlessAudioBackend::Play(const engine::AudioClip& clip, float 
         slot.stopped = false;
         slot.startedAt = _time.unscaledTime;
         ++slot.generation;
-        return MakeId(i, slot.generation);
+        return engine::VoiceId::Of(i, slot.generation);
     }
-    return 0;
+    return {};
 }
 
 void HeadlessAudioBackend::SetVolume(engine::VoiceId voice, float volume) {

@@ -20,11 +20,11 @@ public:
     bool Draws() const override { return false; }
     void BeginFrame(const engine::Color&) override {}
     void EndFrame() override {}
-    engine::TextureId SpriteTexture(const engine::Sprite&, float) override { return 0; }
+    engine::TextureId SpriteTexture(const engine::Sprite&, float) override { return {}; }
     engine::TextTexture RenderText(const engine::TextRequest& request, engine::TextureId) override {
         // A rough measure, for code that asks how big a text would be.
         const int chars = static_cast<int>(request.text.size());
-        return {0, {chars * request.pixelSize / 2, request.pixelSize}};
+        return {engine::TextureId{}, {chars * request.pixelSize / 2, request.pixelSize}};
     }
     void ReleaseTexture(engine::TextureId) override {}
     void DrawGeometry(engine::TextureId, std::span<const engine::Vertex>,

@@ -34,15 +34,14 @@ public:
     }
 
     engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop) override {
-        if (!_heard) return 0;
+        if (!_heard) return {};
         Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) return 0;
+        if (!chunk) return {};
         const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0 || channel >= MixChannels) return 0;  // every channel busy: not heard
+        if (channel < 0 || channel >= MixChannels) return {};  // every channel busy: not heard
         Mix_Volume(channel, ToMixVolume(volume));
         const unsigned generation = ++_generation[channel];
-        return static_cast<engine::VoiceId>(generation) << 32 |
-               static_cast<engine::VoiceId>(channel + 1);
+        return engine::VoiceId::Of(channel, generation);
     }
 
     void SetVolume(engine::VoiceId voice, float volume) override {
@@ -62,9 +61,9 @@ private:
 
     int ChannelOf(engine::VoiceId voice) const {
         if (!_heard) return -1;
-        const auto index = static_cast<long long>(voice & 0xFFFFFFFFu) - 1;
+        const long long index = voice.Slot();
         if (index < 0 || index >= MixChannels) return -1;
-        if (_generation[index] != static_cast<unsigned>(voice >> 32)) return -1;
+        if (_generation[index] != voice.Generation()) return -1;
         return Mix_Playing(static_cast<int>(index)) ? static_cast<int>(index) : -1;
     }
 

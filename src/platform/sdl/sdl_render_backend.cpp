@@ -27,7 +27,7 @@ int RasterBucket(float pixels) {
     return w;
 }
 
-constexpr engine::TextureId Unusable = -1;  // a picture that failed to load: drawn as nothing
+constexpr engine::TextureId Unusable{-1};  // a picture that failed to load: drawn as nothing
 
 }  // namespace
 
@@ -87,23 +87,23 @@ engine::TextureId SdlRenderBackend::Store(SDL_Texture* texture) {
     if (!_free.empty()) {
         const engine::TextureId id = _free.back();
         _free.pop_back();
-        _textures[static_cast<size_t>(id - 1)] = texture;
+        _textures[static_cast<size_t>(id.value - 1)] = texture;
         return id;
     }
     _textures.push_back(texture);
-    return static_cast<engine::TextureId>(_textures.size());
+    return engine::TextureId{static_cast<int>(_textures.size())};
 }
 
 SDL_Texture* SdlRenderBackend::Lookup(engine::TextureId id) const {
-    if (id <= 0 || static_cast<size_t>(id) > _textures.size()) return nullptr;
-    return _textures[static_cast<size_t>(id - 1)];
+    if (id.value <= 0 || static_cast<size_t>(id.value) > _textures.size()) return nullptr;
+    return _textures[static_cast<size_t>(id.value - 1)];
 }
 
 void SdlRenderBackend::ReleaseTexture(engine::TextureId id) {
     SDL_Texture* t = Lookup(id);
     if (!t) return;
     SDL_DestroyTexture(t);
-    _textures[static_cast<size_t>(id - 1)] = nullptr;
+    _textures[static_cast<size_t>(id.value - 1)] = nullptr;
     _free.push_back(id);
 }
 
@@ -267,7 +267,7 @@ void SdlRenderBackend::DrawGeometry(engine::TextureId texture,
                                     std::span<const int> indices) {
     if (texture == Unusable) return;
     SDL_Texture* t = Lookup(texture);
-    if (texture != 0 && !t) return;
+    if (texture && !t) return;
     const float height = static_cast<float>(ScreenSize().y);
     // Rectangles (nearly everything) are copied, one call each: SDL's software triangles
     // sample a texture unevenly across the two halves of a large quad that reaches past the

@@ -57,7 +57,7 @@ public:
 
 private:
     struct SpriteTextureState {
-        engine::TextureId texture = 0;
+        engine::TextureId texture;
         int rasterSide = 0;  // the longer side of the raster
         bool failed = false;
         bool ownRaster = false;  // the other rasteriser failed on it

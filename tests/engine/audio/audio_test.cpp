@@ -282,7 +282,7 @@ TEST_F(AudioTest, EveryVoiceBusyLeavesTheSoundUnheardButTimed) {
     for (int i = 0; i < platform::HeadlessAudioBackend::VoiceLimit; ++i) NewSource().Play();
     AudioSource& extra = NewSource();
     extra.Play();
-    EXPECT_EQ(extra.Voice(), 0u);
+    EXPECT_FALSE(extra.Voice());
     EXPECT_TRUE(extra.IsPlaying());
     runner.StepSeconds(2.1f);
     EXPECT_FALSE(extra.IsPlaying());

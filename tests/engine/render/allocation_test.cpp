@@ -30,10 +30,10 @@ public:
     glm::ivec2 ScreenSize() const override { return {540, 960}; }
     void BeginFrame(const Color&) override {}
     void EndFrame() override {}
-    TextureId SpriteTexture(const Sprite&, float) override { return 1; }
+    TextureId SpriteTexture(const Sprite&, float) override { return TextureId{1}; }
     TextTexture RenderText(const TextRequest& r, TextureId) override {
         ++texts;
-        return {2, {static_cast<int>(r.text.size()) * 10, 20}};
+        return {TextureId{2}, {static_cast<int>(r.text.size()) * 10, 20}};
     }
     void ReleaseTexture(TextureId) override {}
     void DrawGeometry(TextureId, std::span<const Vertex> v, std::span<const int>) override {

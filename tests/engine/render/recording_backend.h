@@ -56,15 +56,15 @@ public:
     }
     void EndFrame() override {}
     engine::TextureId SpriteTexture(const engine::Sprite& sprite, float) override {
-        auto [it, added] = spriteTextures.emplace(&sprite, 0);
-        if (added) it->second = static_cast<int>(spriteTextures.size());
+        auto [it, added] = spriteTextures.emplace(&sprite, engine::TextureId{});
+        if (added) it->second = engine::TextureId{static_cast<int>(spriteTextures.size())};
         return it->second;
     }
     engine::TextTexture RenderText(const engine::TextRequest& r, engine::TextureId reuse) override {
         if (reuse) ++released;
         renderedTexts.emplace_back(r.text);
         wrapWidths.push_back(r.wrapWidth);
-        return {1000 + static_cast<int>(renderedTexts.size()),
+        return {engine::TextureId{1000 + static_cast<int>(renderedTexts.size())},
                 {static_cast<int>(r.text.size()) * r.pixelSize / 2, r.pixelSize}};
     }
     void ReleaseTexture(engine::TextureId) override { ++released; }

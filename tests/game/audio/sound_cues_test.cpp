@@ -129,14 +129,14 @@ TEST_F(SoundCuesTest, AClickThatChangesTheSceneIsHeardToItsEnd) {
     run.Runner().StepSeconds(0.5f);
     support::Tap(run, support::ButtonNamed(run.Get<HUDWindow>(), "Options button"));
     run.Runner().StepSeconds(0.5f);
-    engine::VoiceId click = 0;
+    engine::VoiceId click;
     const int noted = engine::Button::AnyClick().Add([&](engine::Button&) {
         const auto playing = Playing(audio, Clip("button"));
         if (!playing.empty()) click = playing.back()->Voice();
     });
     support::Tap(run, support::ButtonNamed(run.Get<PauseWindow>(), "Restart button"));
     engine::Button::AnyClick().Remove(noted);
-    ASSERT_NE(click, 0u);
+    ASSERT_TRUE(click);
     EXPECT_NO_THROW(run.Get<TapToPlayWindow>());  // the scene has been loaded again
     EXPECT_TRUE(Backend().IsSounding(click));
     ASSERT_NE(Backend().Find(click), nullptr);

@@ -31,7 +31,7 @@ TEST(SdlAudio, AnAudioDriverThatFailsFallsBackAndTheGameGoesOn) {
         auto& source = runner.GetEngine().CreateObject("Speaker").AddComponent<AudioSource>();
         source.SetClip(clip.get());
         source.Play();
-        EXPECT_NE(source.Voice(), 0u);
+        EXPECT_TRUE(source.Voice());
         EXPECT_TRUE(source.IsPlaying());
         source.SetMute(true);
         runner.StepSeconds(0.6f);
