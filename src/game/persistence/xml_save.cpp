@@ -19,7 +19,11 @@ constexpr const char* UnclearedName = "UnclearedData";
 
 // Line ends are read as they stand: the writer puts a carriage return into a text as it is,
 // and the usual folding of "\r" into "\n" would hand back a different text than was saved.
-constexpr unsigned ParseOptions = pugi::parse_default & ~pugi::parse_eol;
+// A text of white space alone is kept too, when it is all its element holds: the writer puts
+// it in as it is, and skipping it would read back an empty text. (The indentation between
+// elements is never an element's only content, so it is still skipped.)
+constexpr unsigned ParseOptions =
+    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
 // XML names as the game uses them: a letter or "_" first, then letters, digits, "_", "-", ".".
 // (Bytes from 0x80 up are let through, so names in other scripts stay possible.)

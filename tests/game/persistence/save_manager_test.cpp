@@ -153,8 +153,8 @@ TEST_F(SaveManagerTest, AKeyWrittenTwiceHasOneElementWithTheLastText) {
 }
 
 TEST_F(SaveManagerTest, TextsComeBackByteForByteFromTheFile) {
-    for (const char* text :
-         {"two\r\nlines", "lone\rreturn", "tab\there", " padded ", "\xc3\xa9t\xc3\xa9"}) {
+    for (const char* text : {"two\r\nlines", "lone\rreturn", "tab\there", " padded ",
+                             "\xc3\xa9t\xc3\xa9", " ", "\r\n"}) {
         SaveManager::SetString(SaveKey::SearchedCard, text);
         Restart();
         EXPECT_EQ(SaveManager::GetString(SaveKey::SearchedCard), text);
@@ -165,6 +165,12 @@ TEST_F(SaveManagerTest, TextsComeBackByteForByteFromTheFile) {
     SaveManager::SetString(SaveKey::SearchedCard, "None");
     Restart();
     EXPECT_EQ(SaveManager::GetString(SaveKey::Default), "a\rb");
+    // So does a text that is white space alone once its reference is read.
+    Spit(File(), "<SavedData><ClearedData><Default> &#13;</Default></ClearedData></SavedData>");
+    Restart();
+    SaveManager::SetString(SaveKey::SearchedCard, "None");
+    Restart();
+    EXPECT_EQ(SaveManager::GetString(SaveKey::Default), " \r");
 }
 
 TEST_F(SaveManagerTest, KeysOfAnEarlierRunAreKeptByTheNextRunsWrites) {
