@@ -412,13 +412,9 @@ void Physics2DWorld::DeliverEvents() {
 
 void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
     // Without a rigid body nothing moves on its own and no pair can touch: the colliders that
-    // follow transforms are brought up to date by the next query instead. Box2D still queues
-    // every collider that moved until a step looks for new pairs, so a step of no time runs
-    // that search; skipping it let the queue grow for the whole run.
-    if (_bodies.empty() && _touching.empty()) {
-        _box2d->Step(0.0f, 0, 0);
-        return;
-    }
+    // follow transforms are brought up to date by the next query instead (which also keeps
+    // Box2D's list of moves short, see TakeNoteOfMoves).
+    if (_bodies.empty() && _touching.empty()) return;
     SyncTransforms();
     _box2d->Step(fixedDeltaTime, VelocityIterations, PositionIterations);
     _pendingMoves = 0;

@@ -12,12 +12,14 @@
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/pointers_window.h"
 #include "game/util/common_tools.h"
+#include "support/game_scene.h"
 #include "support/level_run.h"
 
 using namespace game;
 using support::LevelOptions;
 using support::LevelRun;
 using support::ProbeLog;
+using support::Tap;
 
 namespace {
 
@@ -31,19 +33,6 @@ LevelOptions Game(std::optional<int> savedLevel = std::nullopt, float frameTime 
 template <class W>
 W* Window(LevelRun& run) {
     return run.Engine().FindAnyOfType<W>();
-}
-
-// A finger tap on the middle of an element, through the input system.
-void Tap(LevelRun& run, const engine::Component& element) {
-    auto* rect = element.GetGameObject().GetComponent<engine::RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    glm::vec2 corners[4];
-    rect->ScreenCorners(corners);
-    const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
-    run.Input().QueuePointerDown(0, middle);
-    run.Runner().Step();
-    run.Input().QueuePointerUp(0, middle);
-    run.Runner().Step();
 }
 
 int ActiveCars(LevelRun& run) {
