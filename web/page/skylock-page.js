@@ -41,10 +41,6 @@
   }
   layout();
   window.addEventListener('resize', layout);
-  // The canvas's WebGL context is made now, while the program downloads, rather than by the
-  // program's start-up, which then finds it ready (a canvas keeps the context it made first,
-  // so these are the attributes the program asks for).
-  canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
 
   // The canvas's pixels per CSS pixel. It starts at the device's own density (at most 3) and
   // steps down while frames come late, so that filling the canvas never costs the frame
@@ -122,6 +118,10 @@
       return r.text();
     });
     wasm.catch(() => {});
+    // The canvas's WebGL context is made now, while the program downloads, rather than by the
+    // program's start-up, which then finds it ready (a canvas keeps the context it made first,
+    // so these are the attributes the program asks for).
+    canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
 
     window.Module = {
       arguments: args,

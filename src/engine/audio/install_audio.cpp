@@ -1,6 +1,5 @@
-#include <algorithm>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,16 +24,9 @@ void InstallAudio(Engine& engine) {
         const Reader reader = format.second;
         engine.Resources().AddLoader(
             format.first, [reader](const std::filesystem::path& file) -> std::unique_ptr<Asset> {
-                std::ifstream in(file, std::ios::binary);
-                if (!in) throw ResourceError(file.string() + ": cannot be read");
-                // One read of the whole file: a byte at a time is slow in a browser.
-                in.seekg(0, std::ios::end);
-                std::string bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)),
-                                  '\0');
-                in.seekg(0, std::ios::beg);
-                in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                if (!in) throw ResourceError(file.string() + ": cannot be read");
-                return reader(std::move(bytes), file.string());
+                std::optional<std::string> bytes = ResourceStore::ReadFile(file);
+                if (!bytes) throw ResourceError(file.string() + ": cannot be read");
+                return reader(std::move(*bytes), file.string());
             });
     }
 }

@@ -1,10 +1,13 @@
 #include "engine/core/resource_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/field_reader.h"
 #include "engine/core/json_assets.h"
@@ -42,12 +45,25 @@ void ResourceStore::AddLoader(std::string extension, Loader loader) {
     _loaders[std::move(extension)] = std::move(loader);
 }
 
-std::string ResourceStore::ReadFile(const fs::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::optional<std::string> ResourceStore::ReadFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO never waits
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.emplace(static_cast<size_t>(info.st_size), '\0');
+        size_t done = 0;
+        while (bytes && done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) bytes.reset();
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        if (bytes) bytes->resize(done);  // a file cut short meanwhile is read as far as it goes
+    }
+    ::close(fd);
+    return bytes;
 }
 
 fs::path ResourceStore::FileFor(std::string_view path) const {
@@ -119,11 +135,11 @@ Asset* ResourceStore::LoadFile(const fs::path& file, std::string path) {
 
 std::unique_ptr<Asset> ResourceStore::LoadJson(const fs::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(name + ": cannot be opened");
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) throw ResourceError(name + ": cannot be opened");
     json doc;
     try {
-        doc = ParseJson<json>(std::string(std::istreambuf_iterator<char>(in), {}));
+        doc = ParseJson<json>(*text);
     } catch (const JsonError& e) {
         throw ResourceError(name + ": not valid JSON (" + e.what() + ")");
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -48,8 +49,9 @@ public:
         return nullptr;
     }
 
-    // Reads a whole file of the store as bytes (fonts, sounds); empty when missing.
-    std::string ReadFile(const std::filesystem::path& file) const;
+    // The whole of a file the game ships with, in one read (a byte at a time is slow in a
+    // browser); nothing when it cannot be opened or read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
 private:
     Asset* LoadFile(const std::filesystem::path& file, std::string path);

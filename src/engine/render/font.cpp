@@ -1,12 +1,11 @@
 #include "engine/render/font.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
 
 namespace engine {
 
@@ -70,8 +69,7 @@ std::string FontProblem(std::string_view bytes) {
 }  // namespace
 
 std::unique_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = ResourceStore::ReadFile(file).value_or("");
     if (const std::string problem = FontProblem(bytes); !problem.empty())
         throw ResourceError(file.string() + ": not a usable font (" + problem + ")");
     return std::make_unique<Font>(file);

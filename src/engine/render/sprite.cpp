@@ -1,21 +1,15 @@
 #include "engine/render/sprite.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "engine/core/resource_error.h"
+#include "engine/core/resource_store.h"
 
 namespace engine {
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The value of attribute `name` inside the tag text, or empty.
 std::string Attribute(std::string_view tag, std::string_view name) {
@@ -84,7 +78,7 @@ glm::vec2 PngSize(const std::string& bytes, const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<Sprite> Sprite::FromFile(const std::filesystem::path& file) {
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = ResourceStore::ReadFile(file).value_or("");
     if (bytes.empty()) throw ResourceError(file.string() + ": empty or unreadable sprite file");
     const bool png = file.extension() == ".png";
     const glm::vec2 size = png ? PngSize(bytes, file) : SvgSize(bytes, file);

@@ -68,8 +68,17 @@ public:
         const PixelRect place =
             fit ? FitWindow(w, h, desk)
                 : PixelRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
-        _window = SDL_CreateWindow(_options.title.c_str(), place.x, place.y, place.w, place.h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // The renderer draws with WebGL (OpenGL ES 2): a window made for it now is not made
+        // again when the renderer comes, which would set up the canvas a second time.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        flags |= SDL_WINDOW_OPENGL;
+#endif
+        _window =
+            SDL_CreateWindow(_options.title.c_str(), place.x, place.y, place.w, place.h, flags);
         if (!_window) return Fail("SDL_CreateWindow");
         // The window manager's frame is known once the window is up: fit again with it.
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -93,7 +102,7 @@ public:
             _backend = backend.get();
             _render->SetBackend(std::move(backend));
         }
-        InstallSdlAudio(_engine);
+        InstallSdlAudio(_engine, /*holdSounds=*/true);
         _last = SDL_GetPerformanceCounter();
         return true;
     }
@@ -112,6 +121,12 @@ public:
             HandleInputEvent(_engine, event, output, PortraitArea(output.x, output.y));
         }
         if (!_running) return false;
+        // The sounds of the first frame start with the second, which is its own task in a
+        // browser: decoding the music does not hold the first picture back.
+        if (_shown && !_soundsStarted) {
+            _soundsStarted = true;
+            StartHeldSounds(_engine);
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt =
@@ -215,6 +230,7 @@ private:
     bool _shotTaken = false;
     bool _closed = false;
     bool _shown = false;
+    bool _soundsStarted = false;
     bool _sdl = false, _img = false, _ttf = false;
 };
 

@@ -18,11 +18,15 @@ constexpr int MixChannels = 32;
 
 // Sounds through SDL2_mixer. Each clip is decoded once, on its first play. A voice id holds
 // the mixer channel in its low half and the channel's use count in its high half, so a sound
-// that ended and left its channel to another is never touched through an old id.
+// that ended and left its channel to another is never touched through an old id. A backend
+// that holds its sounds opens the device later, in StartHeld; until then each sound waits on
+// the channel it is given.
 class SdlAudioBackend : public engine::IAudioBackend {
 public:
-    SdlAudioBackend(bool ownsSubsystem, bool heard)
-        : _ownsSubsystem(ownsSubsystem), _heard(heard), _generation(MixChannels, 0) {}
+    explicit SdlAudioBackend(bool holding)
+        : _holding(holding), _generation(MixChannels, 0), _held(MixChannels) {
+        if (!holding) Open();
+    }
 
     ~SdlAudioBackend() override {
         // SDL_Quit may already have closed the device; the chunks are plain memory either way.
@@ -34,6 +38,15 @@ public:
     }
 
     engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop) override {
+        if (_holding) {
+            for (int channel = 0; channel < MixChannels; ++channel) {
+                Held& held = _held[static_cast<size_t>(channel)];
+                if (held.clip) continue;
+                held = {&clip, volume, loop};
+                return engine::VoiceId::Of(channel, ++_generation[static_cast<size_t>(channel)]);
+            }
+            return {};  // every channel taken: not heard
+        }
         if (!_heard) return {};
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return {};
@@ -45,18 +58,70 @@ public:
     }
 
     void SetVolume(engine::VoiceId voice, float volume) override {
+        if (Held* held = HeldAs(voice)) held->volume = volume;
         if (const int channel = ChannelOf(voice); channel >= 0)
             Mix_Volume(channel, ToMixVolume(volume));
     }
 
     void Stop(engine::VoiceId voice) override {
+        if (Held* held = HeldAs(voice)) *held = {};
         if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
     }
 
+    // Opens the device and starts the held sounds on the channels they were given.
+    void StartHeld() {
+        if (!_holding) return;
+        _holding = false;
+        Open();
+        for (int channel = 0; channel < MixChannels; ++channel) {
+            Held& held = _held[static_cast<size_t>(channel)];
+            if (!held.clip) continue;
+            Mix_Chunk* chunk = _heard ? ChunkFor(*held.clip) : nullptr;
+            if (chunk && Mix_PlayChannel(channel, chunk, held.loop ? -1 : 0) == channel)
+                Mix_Volume(channel, ToMixVolume(held.volume));
+            held = {};
+        }
+    }
+
 private:
+    // A sound that waits for the device.
+    struct Held {
+        const engine::AudioClip* clip = nullptr;
+        float volume = 0;
+        bool loop = false;
+    };
+
+    static bool OpenMixer() {
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        Mix_AllocateChannels(MixChannels);
+        return true;
+    }
+
+    void Open() {
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) _ownsSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        _heard = OpenMixer();
+        if (_heard) return;
+        // No sound card (a server, CI): the dummy driver takes the sound and the game goes on.
+        std::fprintf(stderr, "skylock: no audio device (%s); playing silently\n", Mix_GetError());
+        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Over the environment too: SDL_AUDIODRIVER may be what failed.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        _ownsSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        _heard = _ownsSubsystem && OpenMixer();
+    }
+
     static int ToMixVolume(float volume) {
         const float v = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
         return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+    }
+
+    // The held sound that `voice` names, or null.
+    Held* HeldAs(engine::VoiceId voice) {
+        const long long index = voice.Slot();
+        if (index < 0 || index >= MixChannels) return nullptr;
+        if (_generation[static_cast<size_t>(index)] != voice.Generation()) return nullptr;
+        Held& held = _held[static_cast<size_t>(index)];
+        return held.clip ? &held : nullptr;
     }
 
     int ChannelOf(engine::VoiceId voice) const {
@@ -80,37 +145,26 @@ private:
         return chunk;
     }
 
-    bool _ownsSubsystem;
-    bool _heard;
+    bool _ownsSubsystem = false;
+    bool _heard = false;
+    bool _holding;
     std::vector<unsigned> _generation;
+    std::vector<Held> _held;  // by channel
     // Clips live as long as the resource store, which outlives the engine's systems.
     std::unordered_map<const engine::AudioClip*, Mix_Chunk*> _chunks;
 };
 
-bool OpenMixer() {
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-    Mix_AllocateChannels(MixChannels);
-    return true;
-}
-
 }  // namespace
 
-void InstallSdlAudio(engine::Engine& engine) {
+void InstallSdlAudio(engine::Engine& engine, bool holdSounds) {
+    if (auto* audio = engine.GetSystem<engine::AudioSystem>())
+        audio->SetBackend(std::make_unique<SdlAudioBackend>(holdSounds));
+}
+
+void StartHeldSounds(engine::Engine& engine) {
     auto* audio = engine.GetSystem<engine::AudioSystem>();
-    if (!audio) return;
-    bool owns = false;
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) owns = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    bool heard = OpenMixer();
-    if (!heard) {
-        // No sound card (a server, CI): the dummy driver takes the sound and the game goes on.
-        std::fprintf(stderr, "skylock: no audio device (%s); playing silently\n", Mix_GetError());
-        if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // Over the environment too: SDL_AUDIODRIVER may be what failed.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        owns = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        heard = owns && OpenMixer();
-    }
-    audio->SetBackend(std::make_unique<SdlAudioBackend>(owns, heard));
+    if (auto* backend = audio ? dynamic_cast<SdlAudioBackend*>(audio->Backend()) : nullptr)
+        backend->StartHeld();
 }
 
 }  // namespace platform::sdl

@@ -13,8 +13,14 @@ class Engine;
 namespace platform::sdl {
 
 // Audio through SDL2_mixer; with no sound device the game runs silent. The mixer closes with
-// the engine (best before SDL_Quit).
-void InstallSdlAudio(engine::Engine& engine);
+// the engine (best before SDL_Quit). With `holdSounds`, the device is opened later, by
+// StartHeldSounds, and the sounds asked for until then wait for it, playing as far as the game
+// can tell: a window holds them until its first frame is on the screen, which would otherwise
+// wait for the sound device to open and for the music to be decoded.
+void InstallSdlAudio(engine::Engine& engine, bool holdSounds = false);
+// Opens the device of held sounds and starts them; from then on each sound starts as it is
+// asked for.
+void StartHeldSounds(engine::Engine& engine);
 
 // Turns one SDL event into engine input (pointers from mouse and touch, keys). Positions are
 // converted to screen pixels from the bottom-left corner of a screen of the given size.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/resource_error.h"
 #include "engine/core/resource_store.h"
 #include "engine/core/template.h"
 #include "engine/core/test_components.h"
+#include "engine/storage/scratch_folder.h"
 
 using namespace engine;
 using coretest::Log;
@@ -36,6 +38,20 @@ TEST_F(ResourceStoreTest, ListsFoldersInNameOrderAndReportsBadFilesByName) {
     } catch (const ResourceError& e) {
         EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos);
     }
+}
+
+// A shipped file comes back whole, byte for byte; anything but a regular file is no file.
+TEST(ResourceStoreFiles, ReadsAWholeRegularFileAndNothingElse) {
+    storagetest::ScratchFolder folder;
+    const std::string bytes = std::string("\x89PNG\0\r\n", 7) + std::string(100000, 'x');
+    storagetest::Spit(folder / "picture.png", bytes);
+    storagetest::Spit(folder / "empty.json", "");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "picture.png"), bytes);
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "empty.json"), "");
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "missing.png"), std::nullopt);
+    EXPECT_EQ(ResourceStore::ReadFile(folder.Path()), std::nullopt);
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "pipe"), std::nullopt);  // and does not wait
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #ifdef SKYLOCK_HAS_SDL
 
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,44 @@ TEST(SdlAudio, AnAudioDriverThatFailsFallsBackAndTheGameGoesOn) {
         source.Play();
         EXPECT_TRUE(source.IsPlaying());
         // The runner goes with the sound still playing: the mixer closes cleanly.
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// A window holds its first sounds until its first frame is shown: the device opens then, and
+// the sounds start with what was asked of them meanwhile.
+TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
+    {
+        platform::HeadlessRunner runner(platform::HeadlessOptions{});
+        Engine& engine = runner.GetEngine();
+        platform::sdl::InstallSdlAudio(engine, /*holdSounds=*/true);
+        auto speaker = [&](bool loop) -> AudioSource& {
+            auto& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
+            source.SetClip(clip.get());
+            source.SetLoop(loop);
+            source.Play();
+            return source;
+        };
+        AudioSource& music = speaker(true);
+        AudioSource& stopped = speaker(false);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device waits";
+        EXPECT_TRUE(music.Voice());
+        EXPECT_TRUE(music.IsPlaying());
+        music.SetVolume(0.25f);
+        stopped.Stop();
+
+        platform::sdl::StartHeldSounds(engine);
+        ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        const int channel = static_cast<int>(music.Voice().Slot());
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the stopped sound never starts";
+        EXPECT_EQ(Mix_Playing(channel), 1);
+        EXPECT_EQ(Mix_Volume(channel, -1), 32);
+        speaker(false);
+        EXPECT_EQ(Mix_Playing(-1), 2) << "a sound asked for now starts at once";
+        music.Stop();
+        EXPECT_EQ(Mix_Playing(channel), 0);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
