@@ -44,17 +44,27 @@ after(async () => {
 });
 
 // A phone's page whose outside requests and page errors are collected in `problems`; the
-// requests are refused too. Vibrations are counted in window.vibrations. `on` is a browser
-// (a fresh private context) or a function that makes the context.
-async function openPhone(options = phone, on = browser, base = origin) {
+// requests are refused too, unless `timed`: a page whose start is timed has its requests
+// watched only, since holding each one up on its way to refuse it would count in the time.
+// Vibrations are counted in window.vibrations. `on` is a browser (a fresh private context) or
+// a function that makes the context.
+async function openPhone(options = phone, on = browser, base = origin, timed = false) {
   const context = typeof on === 'function' ? await on(options) : await on.newContext(options);
   const problems = [];
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url.startsWith(base + '/')) return route.continue();
-    problems.push('request outside 127.0.0.1: ' + url);
-    return route.abort();
-  });
+  // The page's own blobs (the pictures it hands the browser to draw) never leave it either.
+  const outside = (url) => !url.startsWith(base + '/') && !url.startsWith('blob:' + base + '/');
+  if (timed) {
+    context.on('request', (r) => {
+      if (outside(r.url())) problems.push('request outside 127.0.0.1: ' + r.url());
+    });
+  } else {
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (!outside(url)) return route.continue();
+      problems.push('request outside 127.0.0.1: ' + url);
+      return route.abort();
+    });
+  }
   await context.addInitScript(() => {
     window.vibrations = 0;
     navigator.vibrate = () => { window.vibrations++; return true; };
@@ -344,20 +354,25 @@ test('the build is a folder any static host serves: any path, precompressed file
 // The figures on a phone at three pixels per point: the time to the first frame a tap can
 // use, and the frame rate while a level plays.
 test('at three pixels per point: the time from navigation to the first tappable frame', async () => {
-  // Each start in a fresh context, so nothing comes from a cache.
-  const starts = [];
-  for (let i = 0; i < 3; i++) {
-    const { context, page, problems } = await openPhone(densePhone);
-    await page.goto(`${origin}/?seed=8`);
-    await shown(page);
-    starts.push(await page.evaluate(() => window.skylockFirstFrame));
-    assert.deepEqual(problems, []);
-    await context.close();
+  // Three starts, each in a fresh context so that nothing comes from a cache, and their median
+  // held to the target. Three more when it misses, twice at most: a busy machine may steal one.
+  const target = 500;
+  let median;
+  for (let round = 0; round < 3 && !(median <= target); round++) {
+    const starts = [];
+    for (let i = 0; i < 3; i++) {
+      const { context, page, problems } = await openPhone(densePhone, browser, origin, true);
+      await page.goto(`${origin}/?seed=8`);
+      await shown(page);
+      starts.push(await page.evaluate(() => window.skylockFirstFrame));
+      assert.deepEqual(problems, []);
+      await context.close();
+    }
+    starts.sort((a, b) => a - b);
+    median = starts[1];
+    console.log(`web: navigation to the first tappable frame at DPR 3: median ${median.toFixed(0)} ms (${starts.map((s) => s.toFixed(0)).join(', ')}); the target is ${target} ms`);
   }
-  starts.sort((a, b) => a - b);
-  const start = starts[1];
-  console.log(`web: navigation to the first tappable frame at DPR 3: median ${start.toFixed(0)} ms (${starts.map((s) => s.toFixed(0)).join(', ')}); the aim is 500 ms`);
-  assert.ok(start > 0 && start < 60_000);
+  assert.ok(median <= target, `a median of at most ${target} ms: ${median.toFixed(0)}`);
 });
 
 test('at three pixels per point: a level runs at 60 frames a second', async () => {

@@ -265,8 +265,11 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
     if (!app->Open()) return app->Finish();
     if (options.onOpened) options.onOpened();
 #ifdef __EMSCRIPTEN__
-    // The browser calls a frame per animation frame and this call never returns; its stack
-    // frame does not outlive it, so the loop owns the app and lets it go when the run ends.
+    // The first frame is drawn at once, in the task that started the game, rather than at the
+    // next animation frame. Then the browser calls a frame per animation frame and this call
+    // never returns; its stack frame does not outlive it, so the loop owns the app and lets it
+    // go when the run ends.
+    if (!app->Frame()) return app->Finish();
     g_browserApp = app.release();
     emscripten_set_main_loop_arg(BrowserFrame, g_browserApp, 0, 1);
     return 0;
