@@ -277,19 +277,25 @@ test('a page put in the background opens the pause window at once and hands the 
 });
 
 test('a second tab of the game says it is open elsewhere, and starts once the first is gone', async () => {
-  const { context, page, problems } = await openPhone();
-  await load(page, '?seed=4');
-  const second = await context.newPage();
-  await second.goto(`${origin}/?seed=4`);
-  await second.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 10_000 });
-  assert.match(await visible(second, 'notice'), /already open/);
-  await second.waitForTimeout(1000);
-  assert.equal(await second.evaluate(() => window.skylockFirstFrame), undefined, 'the second tab does not play');
-  await page.close();
-  await shown(second);
-  assert.equal(await visible(second, 'notice'), null);
-  assert.deepEqual(problems, []);
-  await context.close();
+  // With the Web Locks API, and in a browser without it, where the copies call each other on
+  // a BroadcastChannel.
+  for (const locks of [true, false]) {
+    const { context, page, problems } = await openPhone();
+    if (!locks) await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    await load(page, '?seed=4');
+    const second = await context.newPage();
+    await second.goto(`${origin}/?seed=4`);
+    await second.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 10_000 });
+    assert.match(await visible(second, 'notice'), /already open/);
+    await second.waitForTimeout(1000);
+    assert.equal(await second.evaluate(() => window.skylockFirstFrame), undefined, 'the second tab does not play');
+    assert.equal(await second.evaluate(() => !!navigator.locks), locks);
+    await page.close();
+    await shown(second);
+    assert.equal(await visible(second, 'notice'), null);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
 
 test('a phone held sideways is asked to turn, and the canvas covers whole pixels', async () => {
