@@ -62,15 +62,16 @@ void AudioSource::SetMute(bool mute) {
         _system->Backend()->SetVolume(_voice, EffectiveVolume());
 }
 
-void AudioSource::Play() {
+void AudioSource::PlayFrom(float seconds) {
     Stop();
     if (!_clip || !_active) return;
+    const float startAt = _loop ? 0.0f : std::clamp(seconds, 0.0f, _clip->Length());
     _playing = true;
     _playingLoops = _loop;
     _playingLength = _clip->Length();
-    _startedAt = Now();
+    _startedAt = Now() - startAt;
     if (_system && _system->Backend())
-        _voice = _system->Backend()->Play(*_clip, EffectiveVolume(), _loop);
+        _voice = _system->Backend()->Play(*_clip, EffectiveVolume(), _loop, startAt);
 }
 
 void AudioSource::Stop() {

@@ -35,7 +35,9 @@ public:
 
     // Starts the clip from the beginning, cutting the sound before; nothing without a clip or
     // while the source is not active and enabled.
-    void Play();
+    void Play() { PlayFrom(0.0f); }
+    // The same, `seconds` into the clip when it plays once (a loop starts at its beginning).
+    void PlayFrom(float seconds);
     void Stop();
     // True from Play until the clip has played through in real time; always, when looping.
     bool IsPlaying() const;

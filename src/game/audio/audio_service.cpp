@@ -1,5 +1,7 @@
 #include "game/audio/audio_service.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -44,7 +46,7 @@ engine::AudioSource* AudioService::FindAudioSource() const {
     return found;
 }
 
-void AudioService::OnPlaySound(int clipId) {
+void AudioService::OnPlaySound(int clipId, float fromSeconds) {
     const AudioClipEntity* row = nullptr;
     for (const AudioClipEntity& c : _clips)
         if (static_cast<int>(c.Id()) == clipId) {
@@ -61,11 +63,12 @@ void AudioService::OnPlaySound(int clipId) {
     source->SetVolume(row->Volume());
     source->SetClip(row->TargetAudioClip());
     source->SetMute(_mute);
-    source->Play();
+    source->PlayFrom(fromSeconds);
     if (isNew) _soundsSource.push_back({source, static_cast<AudioClipId>(clipId)});
     // Frees the source once the clip has had time to finish, in scaled time.
+    const float rest = std::max(row->TargetAudioClip()->Length() - fromSeconds, 0.0f);
     engine::Tweens::Delay(
-        row->TargetAudioClip()->Length(), [source] { source->SetClip(nullptr); }, false, source);
+        rest, [source] { source->SetClip(nullptr); }, false, source);
 }
 
 void AudioService::OnPlayRandomSound() {

@@ -66,8 +66,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Plays the clip of the first row with this identifier; nothing when no row has it.
-    void OnPlaySound(int clipId);
+    // Plays the clip of the first row with this identifier, `fromSeconds` into it; nothing
+    // when no row has it.
+    void OnPlaySound(int clipId, float fromSeconds = 0.0f);
     // Plays one of the three attack sounds at random.
     void OnPlayRandomSound();
     // Cuts every sound of this identifier that is playing, freeing its source.

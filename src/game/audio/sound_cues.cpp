@@ -57,14 +57,17 @@ void SoundCues::ApplySwitches() {
 void SoundCues::Update() {
     if (!_audio || !_attack) return;
     // The lock is held on every frame that adds time on a target; the cue runs from the first
-    // such frame and is cut on the first frame without (target lost, or the hit itself).
+    // such frame and is cut on the first frame without (target lost, or the hit itself). The
+    // lock keeps the time it had when it was lost, so the cue takes up its climb where that
+    // time stands: it lasts as long as a whole lock.
     const float timer = _attack->CheckTimer();
-    const bool holding = _attack->State() == AttackState::TimerCheck && timer > _lastCheckTimer;
+    const float before = _lastCheckTimer;
+    const bool holding = _attack->State() == AttackState::TimerCheck && timer > before;
     _lastCheckTimer = timer;
     if (holding == _locking) return;
     _locking = holding;
     if (holding)
-        _audio->OnPlaySound(static_cast<int>(AudioClipId::lock));
+        _audio->OnPlaySound(static_cast<int>(AudioClipId::lock), before);
     else
         _audio->StopSound(static_cast<int>(AudioClipId::lock));
 }

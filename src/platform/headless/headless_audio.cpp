@@ -11,7 +11,8 @@ namespace platform {
 
 bool HeadlessAudioBackend::Sounding(const Slot& slot) const {
     if (slot.stopped || !slot.state.clip) return false;
-    return slot.state.loop || _time.unscaledTime - slot.startedAt < slot.state.clip->Length();
+    return slot.state.loop ||
+           _time.unscaledTime - slot.startedAt < slot.state.clip->Length() - slot.state.startAt;
 }
 
 int HeadlessAudioBackend::SlotOf(engine::VoiceId voice) const {
@@ -22,11 +23,14 @@ int HeadlessAudioBackend::SlotOf(engine::VoiceId voice) const {
     return static_cast<int>(index);
 }
 
-engine::VoiceId HeadlessAudioBackend::Play(const engine::AudioClip& clip, float volume, bool loop) {
+engine::VoiceId HeadlessAudioBackend::Play(const engine::AudioClip& clip, float volume, bool loop,
+                                           float startAt) {
+    if (loop) startAt = 0.0f;
+    if (startAt >= clip.Length()) return {};
     for (int i = 0; i < VoiceLimit; ++i) {
         Slot& slot = _slots[i];
         if (Sounding(slot)) continue;
-        slot.state = {&clip, volume, loop};
+        slot.state = {&clip, volume, loop, startAt};
         slot.stopped = false;
         slot.startedAt = _time.unscaledTime;
         ++slot.generation;

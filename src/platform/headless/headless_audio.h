@@ -22,11 +22,13 @@ public:
         const engine::AudioClip* clip = nullptr;
         float volume = 0.0f;
         bool loop = false;
+        float startAt = 0.0f;  // seconds into the clip
     };
 
     explicit HeadlessAudioBackend(const engine::TimeState& time) : _time(time) {}
 
-    engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop) override;
+    engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop,
+                         float startAt) override;
     void SetVolume(engine::VoiceId voice, float volume) override;
     void Stop(engine::VoiceId voice) override;
 

@@ -24,7 +24,7 @@ constexpr int MixChannels = 32;
 class SdlAudioBackend : public engine::IAudioBackend {
 public:
     explicit SdlAudioBackend(bool holding)
-        : _holding(holding), _generation(MixChannels, 0), _held(MixChannels) {
+        : _holding(holding), _generation(MixChannels, 0), _held(MixChannels), _tails(MixChannels) {
         if (!holding) Open();
     }
 
@@ -32,29 +32,29 @@ public:
         // SDL_Quit may already have closed the device; the chunks are plain memory either way.
         const bool deviceOpen = _heard && SDL_WasInit(SDL_INIT_AUDIO);
         if (deviceOpen) Mix_HaltChannel(-1);
+        for (Mix_Chunk* tail : _tails) Mix_FreeChunk(tail);
         for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
         if (deviceOpen) Mix_CloseAudio();
         if (_ownsSubsystem && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop) override {
+    engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop,
+                         float startAt) override {
+        if (loop) startAt = 0.0f;
+        if (startAt >= clip.Length()) return {};
         if (_holding) {
             for (int channel = 0; channel < MixChannels; ++channel) {
                 Held& held = _held[static_cast<size_t>(channel)];
                 if (held.clip) continue;
-                held = {&clip, volume, loop};
+                held = {&clip, volume, loop, startAt};
                 return engine::VoiceId::Of(channel, ++_generation[static_cast<size_t>(channel)]);
             }
             return {};  // every channel taken: not heard
         }
         if (!_heard) return {};
-        Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) return {};
-        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0 || channel >= MixChannels) return {};  // every channel busy: not heard
-        Mix_Volume(channel, ToMixVolume(volume));
-        const unsigned generation = ++_generation[channel];
-        return engine::VoiceId::Of(channel, generation);
+        const int channel = Start(-1, clip, volume, loop, startAt);
+        if (channel < 0) return {};  // every channel busy: not heard
+        return engine::VoiceId::Of(channel, ++_generation[static_cast<size_t>(channel)]);
     }
 
     void SetVolume(engine::VoiceId voice, float volume) override {
@@ -75,10 +75,8 @@ public:
         Open();
         for (int channel = 0; channel < MixChannels; ++channel) {
             Held& held = _held[static_cast<size_t>(channel)];
-            if (!held.clip) continue;
-            Mix_Chunk* chunk = _heard ? ChunkFor(*held.clip) : nullptr;
-            if (chunk && Mix_PlayChannel(channel, chunk, held.loop ? -1 : 0) == channel)
-                Mix_Volume(channel, ToMixVolume(held.volume));
+            if (held.clip && _heard)
+                Start(channel, *held.clip, held.volume, held.loop, held.startAt);
             held = {};
         }
     }
@@ -89,7 +87,38 @@ private:
         const engine::AudioClip* clip = nullptr;
         float volume = 0;
         bool loop = false;
+        float startAt = 0;
     };
+
+    // Starts the clip on `channel` (-1: the first free one), `startAt` seconds into it.
+    // Returns the channel, or -1 when it does not sound. A start past the beginning plays a
+    // chunk over the tail of the decoded sound, kept for the channel until it plays another.
+    int Start(int channel, const engine::AudioClip& clip, float volume, bool loop, float startAt) {
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) return -1;
+        Mix_Chunk* tail = nullptr;
+        if (startAt > 0.0f) {
+            int frequency = 0, channels = 0;
+            Uint16 format = 0;
+            if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return -1;
+            const Uint32 frame = static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+            const Uint32 skip =
+                static_cast<Uint32>(startAt * static_cast<float>(frequency)) * frame;
+            if (frame == 0 || skip >= chunk->alen) return -1;
+            tail = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+            if (!tail) return -1;
+        }
+        const int started = Mix_PlayChannel(channel, tail ? tail : chunk, loop ? -1 : 0);
+        if (started < 0 || started >= MixChannels) {
+            Mix_FreeChunk(tail);
+            return -1;
+        }
+        // What the channel played before is over: its tail, if it had one, goes.
+        Mix_FreeChunk(_tails[static_cast<size_t>(started)]);
+        _tails[static_cast<size_t>(started)] = tail;
+        Mix_Volume(started, ToMixVolume(volume));
+        return started;
+    }
 
     static bool OpenMixer() {
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
@@ -149,7 +178,8 @@ private:
     bool _heard = false;
     bool _holding;
     std::vector<unsigned> _generation;
-    std::vector<Held> _held;  // by channel
+    std::vector<Held> _held;         // by channel
+    std::vector<Mix_Chunk*> _tails;  // by channel: what plays a clip from past its beginning
     // Clips live as long as the resource store, which outlives the engine's systems.
     std::unordered_map<const engine::AudioClip*, Mix_Chunk*> _chunks;
 };

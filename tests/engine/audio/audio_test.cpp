@@ -193,6 +193,28 @@ TEST_F(AudioTest, ALoopingSoundPlaysUntilStopped) {
     EXPECT_FALSE(backend.IsSounding(voice));
 }
 
+TEST_F(AudioTest, ASoundStartedPartwayPlaysTheRestOfItsClip) {
+    AudioSource& source = NewSource();  // two seconds long
+    source.PlayFrom(1.5f);
+    ASSERT_NE(backend.Find(source.Voice()), nullptr);
+    EXPECT_FLOAT_EQ(backend.Find(source.Voice())->startAt, 1.5f);
+    runner.StepSeconds(0.4f);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(backend.IsSounding(source.Voice()));
+    runner.StepSeconds(0.2f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(backend.IsSounding(source.Voice()));
+    // A loop goes round from its beginning; a start at or past the end is no sound.
+    source.SetLoop(true);
+    source.PlayFrom(1.5f);
+    ASSERT_NE(backend.Find(source.Voice()), nullptr);
+    EXPECT_FLOAT_EQ(backend.Find(source.Voice())->startAt, 0.0f);
+    source.SetLoop(false);
+    source.PlayFrom(5.0f);
+    EXPECT_FALSE(source.Voice());
+    EXPECT_FALSE(source.IsPlaying());
+}
+
 TEST_F(AudioTest, VolumeAndMuteReachASoundThatIsPlaying) {
     AudioSource& source = NewSource();
     source.SetVolume(0.5f);

@@ -121,7 +121,18 @@ TEST_F(SoundCuesTest, TheLockCueRisesWhileATargetIsHeldAndStopsWhenItIsLost) {
     run.Runner().StepSeconds(0.05f);
     EXPECT_TRUE(Playing(audio, lock).empty());
     EXPECT_FALSE(Backend().IsSounding(voice));
-    EXPECT_GT(attack.CheckTimer(), 0.0f);  // the lock did not complete
+    const float kept = attack.CheckTimer();
+    EXPECT_GT(kept, 0.0f);  // the lock did not complete
+
+    // Back on the target, the lock goes on from the time it kept, and so does the cue's climb.
+    holder.SetPosition(cars[0]->GetTransform().Position());
+    run.Runner().StepSeconds(0.05f);
+    const std::vector<engine::AudioSource*> again = Playing(audio, lock);
+    ASSERT_EQ(again.size(), 1u);
+    const platform::HeadlessAudioBackend::VoiceState* state = Backend().Find(again[0]->Voice());
+    ASSERT_NE(state, nullptr);
+    EXPECT_FLOAT_EQ(state->startAt, kept);
+    EXPECT_GT(attack.CheckTimer(), kept);
 }
 
 TEST_F(SoundCuesTest, AClickThatChangesTheSceneIsHeardToItsEnd) {

@@ -83,6 +83,32 @@ TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// A sound started partway plays what is left of its clip, whether the device was open or the
+// sound was held for it.
+TEST(SdlAudio, ASoundStartedPartwayPlaysTheRestOfItsClip) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
+    for (const bool held : {false, true}) {
+        platform::HeadlessRunner runner(platform::HeadlessOptions{});
+        Engine& engine = runner.GetEngine();
+        platform::sdl::InstallSdlAudio(engine, held);
+        auto& whole = engine.CreateObject("Whole").AddComponent<AudioSource>();
+        auto& rest = engine.CreateObject("Rest").AddComponent<AudioSource>();
+        auto& past = engine.CreateObject("Past").AddComponent<AudioSource>();
+        for (AudioSource* s : {&whole, &rest, &past}) s->SetClip(clip.get());
+        whole.Play();
+        rest.PlayFrom(0.375f);
+        past.PlayFrom(0.5f);
+        EXPECT_FALSE(past.Voice()) << "nothing is left to play";
+        platform::sdl::StartHeldSounds(engine);
+        const Mix_Chunk* all = Mix_GetChunk(static_cast<int>(whole.Voice().Slot()));
+        const Mix_Chunk* tail = Mix_GetChunk(static_cast<int>(rest.Voice().Slot()));
+        ASSERT_TRUE(all && tail) << held;
+        EXPECT_NEAR(static_cast<double>(tail->alen) / all->alen, 0.25, 0.01) << held;
+        EXPECT_EQ(Mix_Playing(-1), 2) << held;
+    }
+}
+
 }  // namespace
 
 #endif
