@@ -64,10 +64,20 @@ Collider3D* ColliderAt(const Body3D& record, int index) {
                                                                            : record.colliders[0];
 }
 
+// Bullet keeps pools of contact manifolds and of collision algorithms, 4,096 of each by
+// default: about 4 MB, cleared when the world is made, which took 10 ms of a browser's start
+// for a world that holds a few bodies at most. Past its pool Bullet allocates each one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 Physics3DWorld::Physics3DWorld()
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
