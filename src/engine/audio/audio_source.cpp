@@ -70,7 +70,9 @@ void AudioSource::PlayFrom(float seconds) {
     _playingLoops = _loop;
     _playingLength = _clip->Length();
     _startedAt = Now() - startAt;
-    if (_system && _system->Backend())
+    // A start at the end leaves nothing to hear.
+    const bool heard = _loop || startAt < _clip->Length();
+    if (heard && _system && _system->Backend())
         _voice = _system->Backend()->Play(*_clip, EffectiveVolume(), _loop, startAt);
 }
 

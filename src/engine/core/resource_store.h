@@ -49,7 +49,7 @@ public:
         return nullptr;
     }
 
-    // The whole of a file the game ships with, in one read (a byte at a time is slow in a
+    // The whole of a file the game ships with, read in one go (a byte at a time is slow in a
     // browser); nothing when it cannot be opened or read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 

@@ -25,8 +25,6 @@ int HeadlessAudioBackend::SlotOf(engine::VoiceId voice) const {
 
 engine::VoiceId HeadlessAudioBackend::Play(const engine::AudioClip& clip, float volume, bool loop,
                                            float startAt) {
-    if (loop) startAt = 0.0f;
-    if (startAt >= clip.Length()) return {};
     for (int i = 0; i < VoiceLimit; ++i) {
         Slot& slot = _slots[i];
         if (Sounding(slot)) continue;

@@ -40,8 +40,6 @@ public:
 
     engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop,
                          float startAt) override {
-        if (loop) startAt = 0.0f;
-        if (startAt >= clip.Length()) return {};
         if (_holding) {
             for (int channel = 0; channel < MixChannels; ++channel) {
                 Held& held = _held[static_cast<size_t>(channel)];
