@@ -60,6 +60,17 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
              Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "\"long\"");
          },
          {"WorldSettings.json", "'_levelTime'"}},
+        {"a whole number far beyond 32 bits, written as a decimal",
+         [](const fs::path& r) {
+             Replace(r / "Settings/Cars/jeep.json", R"("_pointsAmount": 1)",
+                     R"("_pointsAmount": 1.4e79)");
+         },
+         {"jeep.json", "'_pointsAmount'", "out of the 32-bit integer range"}},
+        {"a number beyond the range of a float",
+         [](const fs::path& r) {
+             Replace(r / "Settings/GlobalSettings/WorldSettings.json", "30.0", "1e39");
+         },
+         {"WorldSettings.json", "'_levelTime'", "out of the float range"}},
         {"a truncated template",
          [](const fs::path& r) { fs::resize_file(r / "Templates/Car.json", 100); },
          {"Car.json", "not valid JSON"}},

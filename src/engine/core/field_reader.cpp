@@ -1,6 +1,8 @@
 #include "engine/core/field_reader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
@@ -133,16 +135,24 @@ void FieldReader::ReadValue(const void* n, const FieldPath& path, int& out) cons
         out = static_cast<int>(v);
         return;
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-        out = static_cast<int>(j.get<double>());
-        return;
+    if (j.is_number_float()) {
+        // A whole number written as a decimal (3.0) counts; its range is looked at before it
+        // is converted, which past the range would be undefined.
+        const double v = j.get<double>();
+        if (v == std::trunc(v)) {
+            if (v < INT32_MIN || v > INT32_MAX) Fail(path, "is out of the 32-bit integer range");
+            out = static_cast<int>(v);
+            return;
+        }
     }
     Fail(path, std::string("expected an integer, found ") + KindName(j));
 }
 
 void FieldReader::ReadValue(const void* n, const FieldPath& path, float& out) const {
     if (!J(n).is_number()) Fail(path, std::string("expected a number, found ") + KindName(J(n)));
-    out = J(n).get<float>();
+    const double v = J(n).get<double>();
+    if (std::fabs(v) > std::numeric_limits<float>::max()) Fail(path, "is out of the float range");
+    out = static_cast<float>(v);
 }
 
 void FieldReader::ReadValue(const void* n, const FieldPath& path, double& out) const {
