@@ -48,6 +48,7 @@ struct Game {
     platform::HeadlessRunner runner{Options()};
     bool autoplay = false;
     bool won = false;
+    engine::Subscription wonListener;  // held: ending it would take the listener away
 
     explicit Game(bool withAutoplay = false, bool returningPlayer = false)
         : autoplay(withAutoplay) {
@@ -59,8 +60,8 @@ struct Game {
         if (returningPlayer)
             engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
                 game::EnumTools::GetLength<game::CarsSchemeType>());
-        Ui().AddListener(game::UIEventType::GameWinAction,
-                         [this](game::Hashtable*) { won = true; });
+        wonListener = Ui().AddListener(game::UIEventType::GameWinAction,
+                                       [this](game::Hashtable*) { won = true; });
         runner.Step();
     }
     ~Game() { runner.GetEngine().Shutdown(); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "bench_runner.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/box_collider2d.h"
@@ -18,19 +19,12 @@
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/physics3d/sphere_collider3d.h"
-#include "platform/headless/headless_runner.h"
 
 #include "support/alloc_counter.h"
 
 using namespace engine;
 
 namespace {
-
-std::unique_ptr<platform::HeadlessRunner> MakeRunner() {
-    platform::HeadlessOptions options;
-    options.resourcesRoot = SKYLOCK_RESOURCES_DIR;
-    return std::make_unique<platform::HeadlessRunner>(options);
-}
 
 // Pulls its body toward the origin every fixed step, as a gravity body does.
 class Pull : public Component {

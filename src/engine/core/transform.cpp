@@ -53,23 +53,41 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     Touch();
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                  glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorld() * m : m;
+void Transform::ResolveWorld() const {
+    // Each value is the same product, in the same order, as walking the parents on every read
+    // gave, so a cached value is the very number that walk would give.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                            glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        const WorldPlacement& p = _parent->World();
+        _world.localToWorld = p.localToWorld * local;
+        _world.position = glm::vec3(p.localToWorld * glm::vec4(_localPosition, 1.0f));
+        _world.rotation = p.rotation * _localRotation;
+        _world.scale = p.scale * _localScale;
+        _world.changedAt = std::max(p.changedAt, _changedAt);
+    } else {
+        _world.localToWorld = local;
+        _world.position = _localPosition;
+        _world.rotation = _localRotation;
+        _world.scale = _localScale;
+        _world.changedAt = _changedAt;
+    }
+    _worldStale = false;
 }
 
-glm::vec3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+glm::mat4 Transform::WorldToLocal() const {
+    const WorldPlacement& w = World();
+    if (_inverseStale) {
+        _world.worldToLocal = glm::inverse(w.localToWorld);
+        _inverseStale = false;
+    }
+    return _world.worldToLocal;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
     Touch();
-}
-
-glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -79,10 +97,6 @@ void Transform::SetRotation(const glm::quat& world) {
 
 glm::vec3 Transform::EulerAngles() const {
     return QuatToEuler(Rotation());
-}
-
-glm::vec3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -111,6 +125,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f,
                                 ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                                 ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+        Touch();
     }
 }
 

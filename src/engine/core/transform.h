@@ -18,7 +18,9 @@ class Transform;
 using ChildList = std::vector<Transform*, RecyclingAllocator<Transform*>>;
 
 // Placement of a scene object: local position, rotation and scale relative to its parent.
-// World values are derived from the chain of parents; setting one keeps the others.
+// World values are derived from the chain of parents; setting one keeps the others. They are
+// worked out when first read after a change of this transform or of a parent, and kept until
+// the next one, so reading them costs one product per level only once per change.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
@@ -47,17 +49,17 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& world);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
     glm::vec3 EulerAngles() const;
     // World scale, ignoring any shear a rotated parent may add.
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const { return World().scale; }
 
     // Local-to-world matrix.
-    glm::mat4 LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::mat4 LocalToWorld() const { return World().localToWorld; }
+    glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     // The object's +y axis in world space.
@@ -85,19 +87,41 @@ public:
     static uint64_t Tick() { return s_clock++; }
     // When this transform or one of its parents last changed (its world placement, its
     // parent, or its local values).
-    uint64_t LastChange() const {
-        uint64_t last = _changedAt;
-        for (const Transform* p = _parent; p; p = p->_parent) last = std::max(last, p->_changedAt);
-        return last;
-    }
+    uint64_t LastChange() const { return World().changedAt; }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
     friend class GameObject;
+    // The world values, as the chain of parents makes them.
+    struct WorldPlacement {
+        glm::mat4 localToWorld{1.0f};
+        glm::mat4 worldToLocal{1.0f};  // worked out only when asked for
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 scale{1.0f};
+        uint64_t changedAt = 0;
+    };
+
     void DetachChild(Transform* child);
-    void Touch() { _changedAt = s_clock; }
+    void Touch() {
+        _changedAt = s_clock;
+        MarkWorldStale();
+    }
+    const WorldPlacement& World() const {
+        if (_worldStale) ResolveWorld();
+        return _world;
+    }
+    void ResolveWorld() const;
+    // A stale transform's children are all stale too (a child is brought up to date only after
+    // its parent), so marking stops at one that already is.
+    void MarkWorldStale() {
+        if (_worldStale) return;
+        _worldStale = true;
+        _inverseStale = true;
+        for (Transform* c : _children) c->MarkWorldStale();
+    }
 
     static inline uint64_t s_clock = 1;
 
@@ -108,6 +132,9 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable bool _worldStale = true;
+    mutable bool _inverseStale = true;
+    mutable WorldPlacement _world;
 };
 
 }  // namespace engine
