@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/assert.h"
 #include "engine/core/container.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource_store.h"
@@ -81,6 +82,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::RunFrame(float realDeltaSeconds) {
+    SKYLOCK_ASSERT(OnMainThread(), "a frame is run from another thread than the engine's");
     if (_shutDown) return;
     TimeState& t = _time;
     t.unscaledDeltaTime = realDeltaSeconds;
@@ -104,6 +106,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
         ++t.fixedStepsThisFrame;
         t.inFixedStep = true;
         _fixedUpdates.Run([this](Component& c) {
+            SKYLOCK_ASSERT(!c._destroyed, "a destroyed component is on the fixed-step list");
             c.FixedUpdate();
             if (c._lacksHooks & Component::FixedUpdateHook) RefreshHooks(c);
         });
@@ -116,6 +119,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
 
     RunPendingStarts();
     _updates.Run([this](Component& c) {
+        SKYLOCK_ASSERT(!c._destroyed, "a destroyed component is on the update list");
         c.Update();
         if (c._lacksHooks & Component::UpdateHook) RefreshHooks(c);
     });
@@ -157,6 +161,7 @@ void Engine::RunPendingStarts() {
 }
 
 GameObject& Engine::CreateDormant(std::string name) {
+    SKYLOCK_ASSERT(OnMainThread(), "an object is made from another thread than the engine's");
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     return *_objects.back();
 }
@@ -182,6 +187,7 @@ void Engine::MakeLive(GameObject& root) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    SKYLOCK_ASSERT(c._order == 0, "a component joins the live scene twice");
     c._order = ++_nextOrder;
     _components.push_back(&c);
     if (c._gameObject->ActiveInHierarchy() && c._enabled) ActivateComponent(c);
@@ -189,6 +195,7 @@ void Engine::OnComponentAttached(Component& c) {
 
 void Engine::RefreshHooks(Component& c) {
     const bool runs = c._started && c.IsActiveAndEnabled();
+    SKYLOCK_ASSERT(!runs || c._order != 0, "a component that never joined the scene would run");
     auto refresh = [&](HookList& list, uint8_t hook) {
         const bool wanted = runs && !(c._lacksHooks & hook);
         if (wanted == static_cast<bool>(c._listedHooks & hook)) return;
@@ -205,6 +212,7 @@ void Engine::RefreshHooks(Component& c) {
 }
 
 void Engine::ActivateComponent(Component& c) {
+    SKYLOCK_ASSERT(c._order != 0, "a component is woken before it joined the live scene");
     RefreshHooks(c);
     if (c._destroyed || !c._enabled) return;
     if (!c._awoken) {
@@ -260,6 +268,8 @@ void Engine::AdoptPrototype(const Template& source,
 }
 
 void Engine::Destroy(GameObject& object) {
+    SKYLOCK_ASSERT(OnMainThread(), "an object is destroyed from another thread than the engine's");
+    SKYLOCK_ASSERT(object.IsAlive(), "a destroyed object is destroyed again");
     if (object._prototype || object._destroyPending) return;
     _destroysPending = true;
     auto mark = [](auto& self, GameObject& go) -> void {

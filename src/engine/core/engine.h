@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -144,6 +145,9 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return _objects.size(); }
+    // Whether the caller runs on the thread that made the engine: objects, components and
+    // hooks belong to it alone (debug builds check it at every change of the scene).
+    bool OnMainThread() const { return std::this_thread::get_id() == _mainThread; }
 
     // Used by scene and template building: objects made here run no hooks until StartUp.
     GameObject& CreateDormant(std::string name);
@@ -196,6 +200,7 @@ private:
     // The engine that was current when this one was made.
     Engine* _previous = nullptr;
     uint64_t _id;  // unique for the process's life, unlike the engine's address
+    std::thread::id _mainThread = std::this_thread::get_id();
 };
 
 }  // namespace engine

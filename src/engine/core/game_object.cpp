@@ -1,5 +1,6 @@
 #include "engine/core/game_object.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetActive(bool active) {
+    SKYLOCK_ASSERT(_engine->OnMainThread(),
+                   "an object is (de)activated from another thread than the engine's");
     if (_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
@@ -53,6 +56,8 @@ void GameObject::PropagateActive(bool wasActive) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    SKYLOCK_ASSERT(_engine->OnMainThread(),
+                   "a component is added from another thread than the engine's");
     component->_gameObject = this;
     Component& c = *component;
     _components.push_back(std::move(component));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 class Component;
@@ -28,6 +30,7 @@ public:
     // Calls `visit` on every listed component in order.
     template <class Visit>
     void Run(Visit&& visit) {
+        SKYLOCK_ASSERT(!_running, "a hook list is run again from inside its own run");
         if (_holes) Compact();
         _running = true;
         for (_cursor = 0; _cursor < _entries.size(); ++_cursor)
@@ -57,6 +60,8 @@ private:
 inline void HookList::Add(Component& component, uint64_t order) {
     const size_t at = Find(order);
     if (at < _entries.size() && _entries[at].order == order) {
+        SKYLOCK_ASSERT(!_entries[at].component || _entries[at].component == &component,
+                       "two components share one creation order on a hook list");
         if (!_entries[at].component) --_holes;
         _entries[at].component = &component;
         return;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/assert.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -108,6 +110,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
+    SKYLOCK_ASSERT(_owner->GetEngine().OnMainThread(),
+                   "an object is re-parented from another thread than the engine's");
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) return;  // would make a cycle
     const glm::vec3 worldPos = Position();
@@ -130,7 +134,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::DetachChild(Transform* child) {
-    std::erase(_children, child);
+    [[maybe_unused]] const size_t erased = std::erase(_children, child);
+    SKYLOCK_ASSERT(erased == 1, "a child was not listed exactly once under its parent");
 }
 
 Transform* Transform::Find(std::string_view childName) const {

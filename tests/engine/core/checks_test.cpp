@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/assert.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+// The scene belongs to the thread that made the engine: a debug build stops a change made
+// from any other thread before it can race the frame.
+TEST(EngineChecks, ChangesFromAnotherThreadStopADebugBuild) {
+#if SKYLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine::Engine engine({});
+    engine::GameObject& object = engine.CreateObject("Main");
+    auto fromThread = [](auto change) {
+        std::thread other(change);
+        other.join();
+    };
+    EXPECT_DEATH(fromThread([&] { engine.CreateObject("Other"); }), "another thread");
+    EXPECT_DEATH(fromThread([&] { object.SetActive(false); }), "another thread");
+    EXPECT_DEATH(fromThread([&] { engine.Destroy(object); }), "another thread");
+    EXPECT_DEATH(fromThread([&] { engine.RunFrame(0.016f); }), "another thread");
+    EXPECT_TRUE(object.ActiveSelf());
+#else
+    GTEST_SKIP() << "checks are compiled out of optimised builds";
+#endif
+}
+
+}  // namespace
