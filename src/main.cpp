@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,44 @@ bool RunShouldEnd(engine::Engine& engine, const game::ProgramOptions& o) {
     return stopSignal != 0 || (o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9);
 }
 
-int RunHeadless(engine::Engine& engine, const game::ProgramOptions& o) {
+// Everything a run holds until it ends, kept in main's own frame. In the browser the call that
+// hands the frames to the browser's loop never returns: the stack is rewound to main's frame,
+// so what a function main called kept on its own frame is gone while the frames go on, and
+// only main's stays.
+struct Run {
+    explicit Run(const game::ProgramOptions& o)
+        : options(o), wallStart(std::chrono::steady_clock::now()) {}
+
+    const game::ProgramOptions& options;
+    std::chrono::steady_clock::time_point wallStart;
+#if SKYLOCK_HAS_SDL
+    const platform::sdl::ModuleEntry* window = nullptr;  // none for a headless run
+#endif
+    // Held to the end of the run: no other copy reads or writes this folder meanwhile.
+    std::optional<engine::FolderLock> folderLock;
+    std::optional<engine::Engine> engine;
+    game::RunReport* report = nullptr;
+    std::string firstScene;
+
+    double WallSeconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    }
+    // The program's exit status for a run that ended with this one: the report, when asked
+    // for, is written first, and one that cannot be written fails the run.
+    int Finish(int status) const {
+        if (!options.reportFile.empty() && !report->Write(options.reportFile, WallSeconds()))
+            return 1;
+        return status;
+    }
+};
+
+int RunHeadless(Run& run) {
+    engine::Engine& engine = *run.engine;
+    engine.Scenes().LoadSceneNow(run.firstScene);
     const float frame = 1.0f / 60.0f;
-    while (!engine.QuitRequested() && !RunShouldEnd(engine, o)) engine.RunFrame(frame);
+    while (!engine.QuitRequested() && !RunShouldEnd(engine, run.options)) engine.RunFrame(frame);
     engine.Shutdown();
-    return 0;
+    return run.Finish(0);
 }
 
 #if SKYLOCK_HAS_SDL
@@ -92,7 +126,143 @@ const platform::sdl::ModuleEntry* LoadWindowBackend() {
     return skylock_sdl_module();
 #endif
 }
+
+// What a window is told on every system: its size, the screenshot, when the run ends.
+platform::sdl::WindowOptions WindowOptionsFor(Run& run) {
+    const game::ProgramOptions& o = run.options;
+    platform::sdl::WindowOptions w;
+    w.title = game::ApplicationName;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    w.screenshotFile = o.screenshotFile;
+    w.screenshotAt = o.screenshotAt;
+    w.shouldStop = [&run] { return RunShouldEnd(*run.engine, run.options); };
+    w.onOpened = [&run] { run.engine->Scenes().LoadSceneNow(run.firstScene); };
+    return w;
+}
+
+#if !SKYLOCK_WEB
+int RunWindow(Run& run) {
+    return run.Finish(run.window->runWindowed(*run.engine, WindowOptionsFor(run)));
+}
 #endif
+#endif
+
+#if SKYLOCK_WEB
+// The browser's window: the page is told of the first frame and of the end of the run, and
+// draws the vector pictures SDL_image cannot.
+int RunWeb(Run& run) {
+    platform::sdl::WindowOptions w = WindowOptionsFor(run);
+    w.onFirstFrame = [] { platform::web::FirstFrameShown(); };
+    w.vectorRasteriser = [](const std::string& file, int width, int height,
+                            std::vector<std::uint8_t>& rgba) {
+        using platform::sdl::RasterAnswer;
+        switch (platform::web::RasteriseSvg(file, width, height, rgba)) {
+            case platform::web::SvgRaster::Ready:
+                return RasterAnswer::Ready;
+            case platform::web::SvgRaster::Pending:
+                return RasterAnswer::Pending;
+            default:
+                return RasterAnswer::Failed;
+        }
+    };
+    // The page learns of the end of the run here: main never returns in the browser, whose
+    // loop runs the frames once the first is drawn.
+    w.onFinished = [&run](int status) {
+        const int exitStatus = run.Finish(status);
+        platform::web::PublishReport(run.report->ToJson(run.WallSeconds()), exitStatus);
+    };
+    return run.Finish(run.window->runWindowed(*run.engine, w));
+}
+#endif
+
+// Names the save folder, the first thing the program settles: its lock is taken in it.
+void SetUpDataFolder(const game::ProgramOptions& o) {
+    engine::DataFolder::SetApplicationName(game::ApplicationName);
+    if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
+#if SKYLOCK_WEB
+    platform::web::InstallSaveSync();
+    platform::web::InstallVibration();
+#endif
+}
+
+// The engine's settings, or nothing (said on stderr) when the resources folder is missing.
+std::optional<engine::EngineConfig> EngineConfigFor() {
+    engine::EngineConfig config;
+    config.applicationName = game::ApplicationName;
+    // A developer setting: tests and the soak run point the program at a changed copy.
+    const char* resources = std::getenv("SKYLOCK_RESOURCES");
+    config.resourcesRoot = resources && *resources ? resources : SKYLOCK_RESOURCES_DIR;
+    if (std::error_code ec; !std::filesystem::is_directory(config.resourcesRoot, ec)) {
+        std::fprintf(stderr, "skylock: the resources folder '%s' does not exist\n",
+                     config.resourcesRoot.string().c_str());
+        return std::nullopt;
+    }
+    return config;
+}
+
+// Sets the program up from its options: the save folder and its lock, the window backend, the
+// engine with the game. Returns an exit status when the program ends without running.
+std::optional<int> SetUp(Run& run) {
+    const game::ProgramOptions& o = run.options;
+    SetUpDataFolder(o);
+    if (o.seed) engine::Random::Seed(*o.seed);
+    const bool windowed = !o.headless;
+#if SKYLOCK_HAS_SDL
+    if (windowed) {
+        run.window = LoadWindowBackend();
+        if (!run.window) return 1;
+        if (o.screenshotFile.empty() && o.maxSeconds <= 0 && !run.window->displayAvailable()) {
+            std::fprintf(stderr,
+                         "skylock: no display to open a window on.\n"
+                         "Run headless with --headless --max-seconds S (or --autoplay), or take "
+                         "a screenshot with --screenshot FILE --screenshot-at S.\n");
+            return 1;
+        }
+    }
+#endif
+    const engine::FolderLock& folderLock = run.folderLock.emplace(engine::DataFolder::Path());
+    if (folderLock.GetState() == engine::FolderLock::State::InUse) {
+        const std::string message = "The save folder " + engine::DataFolder::Path().string() +
+                                    " is in use by another copy of skylock that is running."
+                                    " Close that one first, or give this one another"
+                                    " --data-dir.";
+        std::fprintf(stderr, "skylock: %s\n", message.c_str());
+#if SKYLOCK_HAS_SDL
+        if (run.window) run.window->showMessage(game::ApplicationName, message);
+#endif
+        return 1;
+    }
+    if (folderLock.GetState() == engine::FolderLock::State::Owned)
+        engine::Files::RemoveLeftoverTemporaries(engine::DataFolder::Path());
+    CatchStopSignals();
+    const std::optional<engine::EngineConfig> config = EngineConfigFor();
+    if (!config) return 1;
+    engine::Engine& engine = run.engine.emplace(*config);
+    engine::InstallEngineModules(engine);
+    if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
+    game::InstallGame(engine);
+    run.report =
+        &engine.AddSystem(std::make_unique<game::RunReport>(engine, !o.reportFile.empty()));
+    if (o.autoplay)
+        engine.AddSystem(std::make_unique<game::Autoplay>(engine, *run.report, o.levels));
+    run.firstScene = o.demo.empty() ? "Game" : o.demo;
+    if (o.demo.empty()) game::CheckGameResources(engine);
+    return std::nullopt;
+}
+
+// Runs the game on the platform the options choose. Returns the exit status.
+int RunOnPlatform(Run& run) {
+    if (run.options.headless) return RunHeadless(run);
+#if SKYLOCK_WEB
+    return RunWeb(run);
+#elif SKYLOCK_HAS_SDL
+    return RunWindow(run);
+#else
+    std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");
+    return 1;
+#endif
+}
 
 }  // namespace
 
@@ -114,111 +284,10 @@ int main(int argc, char** argv) {
             "skylock: a headless run needs an end: --max-seconds S, or --autoplay --levels N\n");
         return 2;
     }
-    const auto wallStart = std::chrono::steady_clock::now();
+    Run run(o);  // in main's own frame: see Run
     try {
-        // Named before the folder is first looked at: the lock below is taken in it.
-        engine::DataFolder::SetApplicationName(game::ApplicationName);
-        if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
-#if SKYLOCK_WEB
-        platform::web::InstallSaveSync();
-        platform::web::InstallVibration();
-#endif
-        if (o.seed) engine::Random::Seed(*o.seed);
-        const bool windowed = !o.headless;
-#if SKYLOCK_HAS_SDL
-        const platform::sdl::ModuleEntry* window = windowed ? LoadWindowBackend() : nullptr;
-        if (windowed && !window) return 1;
-        if (windowed && o.screenshotFile.empty() && o.maxSeconds <= 0 &&
-            !window->displayAvailable()) {
-            std::fprintf(stderr,
-                         "skylock: no display to open a window on.\n"
-                         "Run headless with --headless --max-seconds S (or --autoplay), or take a "
-                         "screenshot with --screenshot FILE --screenshot-at S.\n");
-            return 1;
-        }
-#endif
-        // Held to the end of the run: no other copy reads or writes this folder meanwhile.
-        const engine::FolderLock folderLock(engine::DataFolder::Path());
-        if (folderLock.GetState() == engine::FolderLock::State::InUse) {
-            const std::string message = "The save folder " + engine::DataFolder::Path().string() +
-                                        " is in use by another copy of skylock that is running."
-                                        " Close that one first, or give this one another"
-                                        " --data-dir.";
-            std::fprintf(stderr, "skylock: %s\n", message.c_str());
-#if SKYLOCK_HAS_SDL
-            if (window) window->showMessage(game::ApplicationName, message);
-#endif
-            return 1;
-        }
-        if (folderLock.GetState() == engine::FolderLock::State::Owned)
-            engine::Files::RemoveLeftoverTemporaries(engine::DataFolder::Path());
-        CatchStopSignals();
-        engine::EngineConfig config;
-        config.applicationName = game::ApplicationName;
-        // A developer setting: tests and the soak run point the program at a changed copy.
-        const char* resources = std::getenv("SKYLOCK_RESOURCES");
-        config.resourcesRoot = resources && *resources ? resources : SKYLOCK_RESOURCES_DIR;
-        if (std::error_code ec; !std::filesystem::is_directory(config.resourcesRoot, ec)) {
-            std::fprintf(stderr, "skylock: the resources folder '%s' does not exist\n",
-                         config.resourcesRoot.string().c_str());
-            return 1;
-        }
-        engine::Engine engine(config);
-        engine::InstallEngineModules(engine);
-        if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
-        game::InstallGame(engine);
-        auto& report =
-            engine.AddSystem(std::make_unique<game::RunReport>(engine, !o.reportFile.empty()));
-        if (o.autoplay)
-            engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, o.levels));
-        auto wallSeconds = [wallStart] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
-                .count();
-        };
-        auto finish = [&](int status) {
-            if (!o.reportFile.empty() && !report.Write(o.reportFile, wallSeconds())) return 1;
-            return status;
-        };
-        const std::string firstScene = o.demo.empty() ? "Game" : o.demo;
-        if (o.demo.empty()) game::CheckGameResources(engine);
-        if (!windowed) {
-            engine.Scenes().LoadSceneNow(firstScene);
-            return finish(RunHeadless(engine, o));
-        }
-#if SKYLOCK_HAS_SDL
-        platform::sdl::WindowOptions w;
-        w.title = game::ApplicationName;
-        w.width = o.windowWidth;
-        w.height = o.windowHeight;
-        w.screenshotFile = o.screenshotFile;
-        w.screenshotAt = o.screenshotAt;
-        w.shouldStop = [&engine, &o] { return RunShouldEnd(engine, o); };
-        w.onOpened = [&engine, &firstScene] { engine.Scenes().LoadSceneNow(firstScene); };
-#if SKYLOCK_WEB
-        w.onFirstFrame = [] { platform::web::FirstFrameShown(); };
-        w.vectorRasteriser = [](const std::string& file, int width, int height,
-                                std::vector<std::uint8_t>& rgba) {
-            using platform::sdl::RasterAnswer;
-            switch (platform::web::RasteriseSvg(file, width, height, rgba)) {
-                case platform::web::SvgRaster::Ready:
-                    return RasterAnswer::Ready;
-                case platform::web::SvgRaster::Pending:
-                    return RasterAnswer::Pending;
-                default:
-                    return RasterAnswer::Failed;
-            }
-        };
-        // The page learns of the end of the run here: main itself has returned long before.
-        w.onFinished = [&finish, &report, &wallSeconds](int status) {
-            const int exitStatus = finish(status);
-            platform::web::PublishReport(report.ToJson(wallSeconds()), exitStatus);
-        };
-#endif
-        return finish(window->runWindowed(engine, w));
-#else
-        std::fprintf(stderr, "skylock: this build has no window; run with --headless\n");
-        return 1;
-#endif
+        if (const std::optional<int> status = SetUp(run)) return *status;
+        return RunOnPlatform(run);
     } catch (const engine::ResourceError& e) {
         std::fprintf(stderr, "skylock: %s\n", e.what());
         return 1;
