@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void InstallUi(Engine& engine) {
     types.Component<Image>("Image");
     types.Component<Label>("Label");
     types.Component<Button>("Button");
+    types.Component<Toggle>("Toggle");
     UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
     // Pointers reach the game through the interface: its elements, or the swipe surface.
     if (auto* input = engine.GetSystem<InputSystem>()) input->SetPointerSink(&ui);

@@ -6,6 +6,7 @@
 #include "engine/ui/label.h"
 #include "game/game.h"
 #include "game/persistence/save_load_service.h"
+#include "game/ui/windows/audio_switch.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
@@ -18,7 +19,8 @@ void RegisterUiTypes(engine::Engine& engine) {
     engine::Registry& types = engine.Types();
     types.Component<HUDWindow>("HUDWindow").Inject(&HUDWindow::Construct);
     types.Component<TapToPlayWindow>("TapToPlayWindow");
-    types.Component<PauseWindow>("PauseWindow").Inject(&PauseWindow::Construct);
+    types.Component<PauseWindow>("PauseWindow");
+    types.Component<AudioSwitch>("AudioSwitch").Inject(&AudioSwitch::Construct);
     types.Component<CompleteWindow>("CompleteWindow");
     types.Component<FailWindow>("FailWindow");
     types.Component<PointersWindow>("PointersWindow");

@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "platform/headless/headless_backends.h"
 #include "platform/headless/headless_runner.h"
@@ -260,6 +261,57 @@ TEST_F(UiTest, ButtonsClickOnlyWhenReleasedOnThemselves) {
         EXPECT_EQ(image->Tint(), rest) << c.what;
     }
     (void)other;
+}
+
+// A toggle flips on each click anywhere on its button and shows its state with every part it
+// has: the knob at one end of its travel or the other, the track's colour, the icon's sprite
+// and the state's words. Setting it from a saved value says nothing to its listeners.
+TEST_F(UiTest, TogglesFlipOnEachClickAndShowTheirState) {
+    Surface();
+    GameObject& o = E().Instantiate(*E().Resources().Load<Template>("Templates/Switch"),
+                                    &canvas->GetTransform());
+    auto* toggle = o.GetComponent<Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    auto part = [&](const char* path) { return &o.GetTransform().Find(path)->GetGameObject(); };
+    auto* knob =
+        o.GetTransform().Find("Track")->Find("Knob")->GetGameObject().GetComponent<RectTransform>();
+    auto* track = part("Track")->GetComponent<Image>();
+    auto* icon = part("Icon")->GetComponent<Image>();
+    auto* state = part("State")->GetComponent<Label>();
+    std::vector<bool> heard;
+    toggle->OnValueChanged.Add([&](bool on) { heard.push_back(on); });
+
+    struct Step {
+        const char* what;
+        glm::vec2 tap;  // where a click lands; {0, 0}: SetIsOn(setTo) instead
+        bool setTo;
+        bool on;
+        std::vector<bool> heard;
+    };
+    const Step steps[] = {
+        {"as made", {-1, -1}, false, false, {}},
+        {"a click on the track", {600, 500}, false, true, {true}},
+        {"a click on the icon", {350, 500}, false, false, {true, false}},
+        {"set from a saved value", {0, 0}, true, true, {true, false}},
+        {"a click beside the track", {420, 540}, false, false, {true, false, false}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.tap == glm::vec2(0, 0)) {
+            toggle->SetIsOn(s.setTo);
+        } else if (s.tap.x > 0) {
+            Down(0, s.tap);
+            Up(0, s.tap);
+        }
+        EXPECT_EQ(toggle->IsOn(), s.on);
+        EXPECT_EQ(heard, s.heard);
+        EXPECT_EQ(knob->AnchoredPosition(), glm::vec2(s.on ? 40.0f : -40.0f, 7.0f));
+        const Color trackColor = s.on ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+        EXPECT_EQ(track->GetColor(), trackColor);
+        EXPECT_EQ(icon->GetSprite(),
+                  E().Resources().Load<Sprite>(s.on ? "Sprites/panel" : "Sprites/panel_off"));
+        EXPECT_EQ(state->Text(), s.on ? "Yes" : "No");
+    }
 }
 
 TEST_F(UiTest, PointersQueuedWithTheInputSystemReachTheInterfaceNextFrame) {

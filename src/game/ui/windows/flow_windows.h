@@ -39,19 +39,15 @@ private:
 
 // Opened from the HUD's options button, or by the game when the player leaves it: while it
 // is shown the level's time stands still. Resumes the level or restarts the scene. Its two
-// switches turn the music and the sound effects on and off; each press writes the audio
-// configuration and tells whoever listens for data changes (the sound cues).
+// switches (AudioSwitch) turn the music and the sound effects on and off.
 class PauseWindow : public WindowBase {
 public:
-    void Construct(ISaveLoadService& saveLoadService) { _saveLoadService = &saveLoadService; }
     void ReadFields(engine::FieldReader& r);
     void Initialize() override;
     void OnDestroy() override;
     WindowType GetWindowType() const override { return WindowType::Pause; }
     void OnResume();
     void OnRestart();
-    void OnToggleMusic();
-    void OnToggleSounds();
     engine::Button* ResumeButton() const { return _resumeButton; }
 
 protected:
@@ -59,9 +55,6 @@ protected:
     void OnOpenedState() override;
 
 private:
-    // Writes the switches' state on their labels.
-    void ShowSwitches();
-    void Toggled();
     // Lets the level's time run again, if this window stopped it.
     void ReleasePause();
 
@@ -69,12 +62,7 @@ private:
     engine::Button* _closeButton = nullptr;
     engine::Button* _resumeButton = nullptr;
     engine::Button* _restartButton = nullptr;
-    engine::Button* _musicButton = nullptr;
-    engine::Button* _soundsButton = nullptr;
-    engine::Label* _musicLabel = nullptr;
-    engine::Label* _soundsLabel = nullptr;
-    ISaveLoadService* _saveLoadService = nullptr;
-    engine::Subscription _closeClick, _restartClick, _resumeClick, _musicClick, _soundsClick;
+    engine::Subscription _closeClick, _restartClick, _resumeClick;
 };
 
 // A level-complete window whose continue button restarts the scene.
