@@ -22,6 +22,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
 #include "game/app/autoplay.h"
+#include "game/app/install_layout.h"
 #include "game/app/program_options.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
@@ -100,20 +101,38 @@ int RunHeadless(Run& run) {
     return run.Finish(0);
 }
 
+// Where the program looks for its resources. SKYLOCK_RESOURCES is a developer setting: tests
+// and the soak run point the program at a changed copy.
+game::InstallLayout ProgramLayout() {
+    game::InstallLayout layout;
+    const char* variable = std::getenv("SKYLOCK_RESOURCES");
+    if (variable) layout.resourcesVariable = variable;
+#if SKYLOCK_WEB
+    layout.programFolder = layout.buildFolder = "/";
+    layout.sourceResources = SKYLOCK_RESOURCES_DIR;  // packed into the page's data
+#else
+    std::string error;
+    layout.programFolder = game::ProgramFolder(error);
+    layout.buildFolder = SKYLOCK_BUILD_DIR;
+    layout.sourceResources = SKYLOCK_RESOURCES_DIR;
+#endif
+    return layout;
+}
+
 #if SKYLOCK_HAS_SDL
-// The window backend. The desktop program loads it from the module beside its own file, only
+// The window backend. The desktop program loads it from its module (see InstallLayout), only
 // when it opens a window, so that a headless run never loads SDL and the libraries behind it;
 // the browser build has it linked in. Null, said on stderr, when the module cannot be loaded.
 const platform::sdl::ModuleEntry* LoadWindowBackend() {
 #ifdef SKYLOCK_SDL_MODULE
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        std::fprintf(stderr, "skylock: cannot find the program's own folder: %s\n",
-                     ec.message().c_str());
+    std::string error;
+    const game::FoundPath found =
+        game::FindWindowModule(game::ProgramFolder(error), SKYLOCK_SDL_MODULE);
+    if (found.path.empty()) {
+        std::fprintf(stderr, "skylock: %s\n", found.error.c_str());
         return nullptr;
     }
-    const std::filesystem::path module = program.parent_path() / SKYLOCK_SDL_MODULE;
+    const std::filesystem::path& module = found.path;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* entry = handle ? dlsym(handle, "skylock_sdl_module") : nullptr;
     if (!entry) {
@@ -186,18 +205,16 @@ void SetUpDataFolder(const game::ProgramOptions& o) {
 #endif
 }
 
-// The engine's settings, or nothing (said on stderr) when the resources folder is missing.
+// The engine's settings, or nothing (said on stderr) when no resources folder is found.
 std::optional<engine::EngineConfig> EngineConfigFor() {
     engine::EngineConfig config;
     config.applicationName = game::ApplicationName;
-    // A developer setting: tests and the soak run point the program at a changed copy.
-    const char* resources = std::getenv("SKYLOCK_RESOURCES");
-    config.resourcesRoot = resources && *resources ? resources : SKYLOCK_RESOURCES_DIR;
-    if (std::error_code ec; !std::filesystem::is_directory(config.resourcesRoot, ec)) {
-        std::fprintf(stderr, "skylock: the resources folder '%s' does not exist\n",
-                     config.resourcesRoot.string().c_str());
+    const game::FoundPath resources = game::FindResources(ProgramLayout());
+    if (resources.path.empty()) {
+        std::fprintf(stderr, "skylock: %s\n", resources.error.c_str());
         return std::nullopt;
     }
+    config.resourcesRoot = resources.path;
     return config;
 }
 
