@@ -3,11 +3,13 @@
 // Usage: make_sounds <output folder>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -237,18 +239,118 @@ Signal Reload() {
 
 // The lock: a beeping tone that climbs and quickens over the 0.4 s the crosshair must rest
 // on a target, growing louder towards the hit. Bright and tonal, unlike the noisy explosions.
-Signal Lock() {
-    constexpr double Seconds = 0.4;
-    Signal s = Tone(Wave::Triangle, Seconds, 520, 1560);
-    Mix(s, Tone(Wave::Square, Seconds, 1040, 3120), 0.0, 0.12);
-    double phase = 0.0;
+// It is drawn from formulas of time at any `rate` (AliasLevel renders it finer to measure it):
+// a triangle and a quiet square made of their harmonics below LockBand only, each faded out as
+// the glide brings it near, and beeps with rounded edges, so nothing folds back from above the
+// band. Phases are integrated exactly, so every rate draws the same sound.
+constexpr double LockSeconds = 0.4;
+constexpr double LockBand = 17000.0;
+
+Signal LockAt(int rate) {
+    constexpr double From = 520.0, Rise = 3.0;  // the triangle glides 520 to 1,560 Hz
+    Signal s(static_cast<size_t>(LockSeconds * Rate) * static_cast<size_t>(rate / Rate));
+    const double glide = From * LockSeconds / std::log(Rise);
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(s.size());
-        phase += (14.0 + 26.0 * t) / Rate;  // the beeps quicken from 14 to 40 a second
-        const double beep = 0.35 + 0.65 * (Shape(Wave::Square, phase) > 0 ? 1.0 : 0.0);
-        s[i] *= beep * (0.45 + 0.55 * t);
+        const double t = static_cast<double>(i) / rate, u = t / LockSeconds;
+        const double hz = From * std::pow(Rise, u);
+        const double phase = glide * (std::pow(Rise, u) - 1.0);  // cycles of the triangle
+        double v = 0.0;
+        for (int k = 1; k * hz < LockBand; k += 2) {
+            // Each harmonic fades over the last 2 kHz below the band as the glide nears it.
+            const double fade = std::min(1.0, (LockBand - k * hz) / 2000.0);
+            const double sign = (k / 2) % 2 ? -1.0 : 1.0;
+            v += fade * sign * 8.0 / (Pi * Pi * k * k) * std::sin(2 * Pi * k * phase);
+            if (2 * k * hz < LockBand) {
+                const double squareFade = std::min(1.0, (LockBand - 2 * k * hz) / 2000.0);
+                v += 0.12 * squareFade * 4.0 / (Pi * k) * std::sin(2 * Pi * k * 2 * phase);
+            }
+        }
+        // The beeps quicken from 14 to 40 a second; their edges take about a millisecond.
+        const double beepPhase = 14.0 * t + 13.0 * t * t / LockSeconds;
+        const double on = 0.5 + 0.5 * std::tanh(6.0 * std::sin(2 * Pi * beepPhase));
+        s[i] = v * (0.35 + 0.65 * on) * (0.45 + 0.55 * u);
     }
     return s;
+}
+
+Signal Lock() {
+    return LockAt(Rate);
+}
+
+// In-place radix-2 FFT; the size is a power of two.
+void Fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * Pi / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const std::complex<double> a0 = a[i + k], a1 = a[i + k + len / 2] * wk;
+                a[i + k] = a0 + a1;
+                a[i + k + len / 2] = a0 - a1;
+            }
+        }
+    }
+}
+
+double BesselI0(double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; k < 50; ++k) sum += term *= (x / (2 * k)) * (x / (2 * k));
+    return sum;
+}
+
+// How loud the aliasing of a sound drawn by `render(rate)` is: the sound at 44.1 kHz against
+// the same formulas drawn 32 times finer, low-passed (a Kaiser-windowed sinc, flat to 20.5 kHz
+// and 100 dB down from 21.5 kHz) and taken back to 44.1 kHz, where nothing above the band can
+// fold. The difference is the aliasing: its loudest component below 20 kHz, in Hann-windowed
+// frames of 4,096 samples, in dB against full scale, with the sound scaled as Encode writes it.
+template <class Render>
+double AliasLevel(Render render, double peakLevel = 0.8) {
+    constexpr int Over = 32, Half = 4600;
+    const Signal plain = render(Rate);
+    const Signal fine = render(Rate * Over);
+    const double cutoff = 21000.0 / (Rate * Over), beta = 10.0;
+    std::vector<double> taps(2 * Half + 1);
+    double tapSum = 0;
+    for (int k = -Half; k <= Half; ++k) {
+        const double x = static_cast<double>(k) / Half;
+        const double sinc = k == 0 ? 2 * cutoff : std::sin(2 * Pi * cutoff * k) / (Pi * k);
+        tapSum += taps[k + Half] = sinc * BesselI0(beta * std::sqrt(1 - x * x)) / BesselI0(beta);
+    }
+    double peak = 0;
+    for (double v : plain) peak = std::max(peak, std::abs(v));
+    constexpr size_t Frame = 4096;
+    Signal residual(Frame / 2, 0.0);  // frames centred on the first samples too
+    for (size_t i = 0; i < plain.size(); ++i) {
+        double y = 0;
+        const long long centre = static_cast<long long>(i) * Over;
+        for (int k = -Half; k <= Half; ++k) {
+            const long long j = centre + k;
+            if (j >= 0 && j < static_cast<long long>(fine.size()))
+                y += taps[k + Half] * fine[static_cast<size_t>(j)];
+        }
+        residual.push_back((plain[i] - y / tapSum) * peakLevel / peak);
+    }
+    residual.resize(residual.size() + Frame, 0.0);
+    std::vector<double> window(Frame);
+    double windowSum = 0;
+    for (size_t i = 0; i < Frame; ++i)
+        windowSum += window[i] = 0.5 - 0.5 * std::cos(2 * Pi * static_cast<double>(i) / Frame);
+    double loudest = 0;
+    std::vector<std::complex<double>> bins(Frame);
+    for (size_t start = 0; start + Frame <= residual.size(); start += Frame / 4) {
+        for (size_t i = 0; i < Frame; ++i) bins[i] = residual[start + i] * window[i];
+        Fft(bins);
+        for (size_t b = 1; b * Rate < 20000 * Frame; ++b)
+            loudest = std::max(loudest, 2 * std::abs(bins[b]) / windowSum);
+    }
+    return 20 * std::log10(std::max(loudest, 1e-12));
 }
 
 // --- the music ---
@@ -260,45 +362,112 @@ void MixLooped(Signal& into, const Signal& part, double at, double gain) {
     for (size_t i = 0; i < part.size(); ++i) into[(start + i) % into.size()] += gain * part[i];
 }
 
-// A calm four-bar loop at 120 beats a minute in A minor (Am F C G): a soft triangle bass on
-// the beats, a sine arpeggio in eighths, a slow pad and a quiet hi-hat. It stays in the
-// middle and low range and well under the effects, which keep the bright highs.
-Signal Music() {
-    constexpr double Beat = 0.5;
-    constexpr int Bars = 4;
-    Signal s = Silence(Bars * 4 * Beat);
-    Noise noise;
-    // Each chord: root for the bass, then three notes (semitones from A4).
-    const int chords[Bars][4] = {
-        {-24, 0, 3, 7}, {-28, -4, 0, 3}, {-21, -9, -5, -2}, {-26, -10, -7, -2}};
-    for (int bar = 0; bar < Bars; ++bar) {
-        const double t0 = bar * 4 * Beat;
-        const int* c = chords[bar];
+// The music: a calm piece in A minor at 120 beats a minute, 64 s before it repeats, made of
+// eight four-bar sections (below) that share their voices: a soft triangle bass on the beats,
+// a sine arpeggio in eighths, a slow pad, and in some sections a quiet hi-hat, a soft kick and
+// a triangle lead. It stays in the middle and low range and well under the effects, which keep
+// the bright highs; the last section turns back to the first, so the piece joins itself.
+constexpr double MusicBeat = 0.5;
+constexpr int Rest = -100;  // no note
+
+// A chord: the bass root, then three notes (semitones from A4).
+struct Chord {
+    int root;
+    int notes[3];
+};
+constexpr Chord Am{-24, {0, 3, 7}}, F{-28, {-4, 0, 3}}, C{-21, {-9, -5, -2}}, G{-26, {-10, -7, -2}},
+    Dm{-31, {-7, -4, 0}}, Em{-29, {-5, -2, 2}}, E{-29, {-5, -1, 2}};
+
+struct Section {
+    Chord chords[4];  // one a bar
+    int arpeggio[8];  // the chord's note (1 to 3, 0 a rest) of each eighth; an octave up from 4
+    int lead[16];     // a quarter note each beat, Rest where it is silent
+    bool hat, kick;
+};
+
+constexpr Section NoLead(Chord a, Chord b, Chord c, Chord d, std::initializer_list<int> arp,
+                         bool hat, bool kick) {
+    Section s{{a, b, c, d}, {}, {}, hat, kick};
+    int i = 0;
+    for (int n : arp) s.arpeggio[i++] = n;
+    for (int& n : s.lead) n = Rest;
+    return s;
+}
+
+constexpr Section WithLead(Section s, std::initializer_list<int> lead) {
+    int i = 0;
+    for (int n : lead) s.lead[i++] = n;
+    return s;
+}
+
+constexpr int R = Rest;
+const Section MusicSections[] = {
+    NoLead(Am, F, C, G, {1, 2, 3, 2, 1, 2, 3, 2}, true, false),
+    WithLead(NoLead(Am, F, C, G, {1, 2, 3, 2, 1, 2, 3, 2}, true, true),
+             {7, R, 5, 3, 0, R, 3, 5, 7, R, 10, 7, 5, R, 2, R}),
+    WithLead(NoLead(Dm, Am, E, Am, {1, 3, 2, 3, 1, 3, 2, 3}, true, false),
+             {5, R, 8, 7, 3, R, 0, R, 2, -1, 2, 5, 0, R, R, R}),
+    NoLead(F, G, Em, Am, {1, 0, 3, 0, 2, 0, 3, 0}, false, false),
+    WithLead(NoLead(Am, F, C, G, {3, 2, 1, 2, 3, 2, 1, 2}, true, true),
+             {12, 10, 7, R, 8, R, 7, 3, 3, 5, 7, 10, 7, R, 5, R}),
+    NoLead(Dm, Am, E, Am, {1, 3, 2, 3, 1, 3, 2, 3}, true, true),
+    WithLead(NoLead(F, G, Em, Am, {1, 2, 3, 2, 1, 2, 3, 2}, true, false),
+             {3, R, 0, R, 2, R, 5, R, 7, R, 2, R, 0, R, R, R}),
+    NoLead(Am, F, G, E, {3, 2, 1, 2, 3, 2, 1, 2}, true, true),
+};
+
+// One section's voices into the piece at `t0` seconds.
+void MixSection(Signal& s, const Section& section, double t0, Noise& noise) {
+    for (int bar = 0; bar < 4; ++bar) {
+        const double b0 = t0 + bar * 4 * MusicBeat;
+        const Chord& c = section.chords[bar];
         for (int beat = 0; beat < 4; ++beat) {
-            const int root = c[0] + (beat == 2 ? 12 : 0);
-            MixLooped(s, Note(Wave::Triangle, Beat * 0.9, Hz(root), 0.01, 0.8), t0 + beat * Beat,
-                      0.55);
+            const int root = c.root + (beat == 2 ? 12 : 0);
+            MixLooped(s, Note(Wave::Triangle, MusicBeat * 0.9, Hz(root), 0.01, 0.8),
+                      b0 + beat * MusicBeat, 0.55);
+            if (section.kick && beat % 2 == 0) {
+                Signal kick = Tone(Wave::Sine, 0.18, 110, 45);
+                Envelope(kick, 0.002, 0.7);
+                MixLooped(s, kick, b0 + beat * MusicBeat, 0.35);
+            }
+            const int lead = section.lead[bar * 4 + beat];
+            if (lead != Rest) {
+                Signal note = Note(Wave::Triangle, MusicBeat * 1.6, Hz(lead), 0.02, 1.2);
+                Tremolo(note, 5.0, 0.15);
+                MixLooped(s, note, b0 + beat * MusicBeat, 0.16);
+            }
         }
-        const int pattern[8] = {1, 2, 3, 2, 1, 2, 3, 2};
         for (int e = 0; e < 8; ++e) {
-            const int note = c[pattern[e]] + (e >= 4 ? 12 : 0);
-            MixLooped(s, Note(Wave::Sine, Beat * 0.9, Hz(note), 0.004, 1.4), t0 + e * Beat * 0.5,
-                      0.22);
+            const int which = section.arpeggio[e];
+            if (which == 0) continue;
+            const int note = c.notes[which - 1] + (e >= 4 ? 12 : 0);
+            MixLooped(s, Note(Wave::Sine, MusicBeat * 0.9, Hz(note), 0.004, 1.4),
+                      b0 + e * MusicBeat * 0.5, 0.22);
         }
-        for (int k = 1; k < 4; ++k) {
-            Signal pad = Tone(Wave::Triangle, 4 * Beat, Hz(c[k] - 12), Hz(c[k] - 12));
+        for (int note : c.notes) {
+            Signal pad = Tone(Wave::Triangle, 4 * MusicBeat, Hz(note - 12), Hz(note - 12));
             for (size_t i = 0; i < pad.size(); ++i) {
                 const double t = static_cast<double>(i) / static_cast<double>(pad.size());
                 pad[i] *= std::sin(Pi * t);  // swells in and out over the bar
             }
-            MixLooped(s, pad, t0, 0.09);
+            MixLooped(s, pad, b0, section.hat ? 0.09 : 0.13);
         }
+        if (!section.hat) continue;
         for (int e = 0; e < 8; ++e) {
             Signal hat = FilteredNoise(0.05, 9000, 6000, noise);
             Envelope(hat, 0.001);
-            MixLooped(s, hat, t0 + e * Beat * 0.5, e % 2 ? 0.05 : 0.09);
+            MixLooped(s, hat, b0 + e * MusicBeat * 0.5, e % 2 ? 0.05 : 0.09);
         }
     }
+}
+
+Signal Music() {
+    constexpr size_t Sections = sizeof(MusicSections) / sizeof(MusicSections[0]);
+    constexpr double SectionSeconds = 16 * MusicBeat;
+    Signal s = Silence(Sections * SectionSeconds);
+    Noise noise;
+    for (size_t i = 0; i < Sections; ++i)
+        MixSection(s, MusicSections[i], i * SectionSeconds, noise);
     return s;
 }
 
@@ -387,6 +556,13 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, make] : sounds)
         if (!write(name, Encode(make()), Rate)) return 1;
+    // The lock is the one bright tone that glides through the highs: it is kept clean.
+    const double alias = AliasLevel(LockAt);
+    std::printf("lock: aliasing at most %.1f dBFS\n", alias);
+    if (alias > -70.0) {
+        std::fprintf(stderr, "make_sounds: the lock aliases above -70 dBFS\n");
+        return 1;
+    }
     // The music loops, so it has no fades; half the rate keeps the download small.
     if (!write("music", Encode(HalfRate(Music()), Rate / 2, true), Rate / 2)) return 1;
     return 0;

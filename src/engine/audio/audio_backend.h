@@ -31,9 +31,9 @@ private:
 class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
-    // Starts the clip at `volume` (0 to 1), once from `startAt` seconds into it (before its
-    // end), or over and over from its beginning (`startAt` is 0). Returns no sound when it
-    // cannot be heard (no device, every voice busy).
+    // Starts the clip at `volume` (0 to 1) from `startAt` seconds into it (before its end),
+    // once, or over and over (each round after the first from its beginning). Returns no sound
+    // when it cannot be heard (no device, every voice busy).
     virtual VoiceId Play(const AudioClip& clip, float volume, bool loop, float startAt) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void Stop(VoiceId voice) = 0;

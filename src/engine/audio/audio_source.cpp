@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
@@ -65,7 +66,10 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::PlayFrom(float seconds) {
     Stop();
     if (!_clip || !_active) return;
-    const float startAt = _loop ? 0.0f : std::clamp(seconds, 0.0f, _clip->Length());
+    const float length = _clip->Length();
+    const float startAt = !_loop          ? std::clamp(seconds, 0.0f, length)
+                          : length > 0.0f ? std::fmod(std::max(seconds, 0.0f), length)
+                                          : 0.0f;
     _playing = true;
     _playingLoops = _loop;
     _playingLength = _clip->Length();
@@ -80,6 +84,13 @@ void AudioSource::Stop() {
     if (_voice && _system && _system->Backend()) _system->Backend()->Stop(_voice);
     _voice = {};
     _playing = false;
+}
+
+float AudioSource::Time() const {
+    if (!IsPlaying()) return 0.0f;
+    const double elapsed = Now() - _startedAt;
+    if (!_playingLoops) return static_cast<float>(elapsed);
+    return _playingLength > 0.0f ? static_cast<float>(std::fmod(elapsed, _playingLength)) : 0.0f;
 }
 
 bool AudioSource::IsPlaying() const {

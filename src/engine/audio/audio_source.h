@@ -36,11 +36,15 @@ public:
     // Starts the clip from the beginning, cutting the sound before; nothing without a clip or
     // while the source is not active and enabled.
     void Play() { PlayFrom(0.0f); }
-    // The same, `seconds` into the clip when it plays once (a loop starts at its beginning).
+    // The same, `seconds` into the clip (a loop goes round from there: a start past its end
+    // wraps).
     void PlayFrom(float seconds);
     void Stop();
     // True from Play until the clip has played through in real time; always, when looping.
     bool IsPlaying() const;
+    // Seconds into its clip that the playing sound stands at, in real time (a loop wraps); 0
+    // when none plays.
+    float Time() const;
     // The backend's handle of the sound being played, 0 when none is heard.
     VoiceId Voice() const { return _voice; }
 

@@ -10,6 +10,14 @@
 
 namespace game {
 
+namespace {
+
+// Where the music stood when its scene ended: the next scene's music goes on from there, so a
+// level does not start the piece again. Kept for the process, as the scenes come and go.
+float musicCarriedTo = 0.0f;
+
+}  // namespace
+
 void AudioClipEntity::ReadFields(engine::FieldReader& r) {
     r.Field("id", id);
     r.Field("targetAudioClip", targetAudioClip);
@@ -33,6 +41,8 @@ void AudioService::Start() {
 
 void AudioService::OnDestroy() {
     _sceneLoadedSubscription.Reset();
+    // Before the music's own source lets its sound go: it was added to this object later.
+    if (_musicSource && _musicSource->IsPlaying()) musicCarriedTo = _musicSource->Time();
 }
 
 void AudioService::OnSceneLoaded(const engine::SceneInfo&) {
@@ -106,7 +116,7 @@ void AudioService::PlayMusic() {
     _musicSource->SetClip(_background);
     _musicSource->SetVolume(_backgroundVolume);
     _musicSource->SetMute(_musicMute);
-    _musicSource->Play();
+    _musicSource->PlayFrom(musicCarriedTo);
 }
 
 }  // namespace game

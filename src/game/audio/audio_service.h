@@ -75,7 +75,8 @@ public:
     void StopSound(int clipId);
     // Gives the mute flags to the music source and to every pooled source.
     void UpdateVolumeSounds();
-    // Starts the looping background music (a new source each call).
+    // Starts the looping background music (a new source each call), where the music of the
+    // scene before stood when that scene ended.
     void PlayMusic();
     // The configuration's switches: music and effects each heard or muted.
     void SetSwitches(bool musicOn, bool soundsOn);

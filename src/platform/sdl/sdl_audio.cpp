@@ -16,15 +16,23 @@ namespace {
 
 constexpr int MixChannels = 32;
 
-// Sounds through SDL2_mixer. Each clip is decoded once, on its first play. A voice id holds
-// the mixer channel in its low half and the channel's use count in its high half, so a sound
-// that ended and left its channel to another is never touched through an old id. A backend
-// that holds its sounds opens the device later, in StartHeld; until then each sound waits on
-// the channel it is given.
+// The mixer's one music stream, after its channels, in voice ids.
+constexpr int MusicSlot = MixChannels;
+
+// Sounds through SDL2_mixer. Each effect is decoded once, on its first play; a looping clip
+// (the music, a minute long) is the mixer's music stream instead, decoded as it plays, so
+// starting it costs no frame its time and it can begin anywhere. One loop sounds at a time: a
+// second one takes the first one's place. A voice id holds the mixer channel (or MusicSlot) in
+// its low half and the slot's use count in its high half, so a sound that ended and left its
+// slot to another is never touched through an old id. A backend that holds its sounds opens
+// the device later, in StartHeld; until then each sound waits in the slot it is given.
 class SdlAudioBackend : public engine::IAudioBackend {
 public:
     explicit SdlAudioBackend(bool holding)
-        : _holding(holding), _generation(MixChannels, 0), _held(MixChannels), _tails(MixChannels) {
+        : _holding(holding),
+          _generation(MixChannels + 1, 0),
+          _held(MixChannels + 1),
+          _tails(MixChannels) {
         if (!holding) Open();
     }
 
@@ -32,8 +40,10 @@ public:
         // SDL_Quit may already have closed the device; the chunks are plain memory either way.
         const bool deviceOpen = _heard && SDL_WasInit(SDL_INIT_AUDIO);
         if (deviceOpen) Mix_HaltChannel(-1);
+        if (deviceOpen) Mix_HaltMusic();
         for (Mix_Chunk* tail : _tails) Mix_FreeChunk(tail);
         for (auto& [clip, chunk] : _chunks) Mix_FreeChunk(chunk);
+        for (auto& [clip, music] : _music) Mix_FreeMusic(music);
         if (deviceOpen) Mix_CloseAudio();
         if (_ownsSubsystem && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -41,29 +51,32 @@ public:
     engine::VoiceId Play(const engine::AudioClip& clip, float volume, bool loop,
                          float startAt) override {
         if (_holding) {
-            for (int channel = 0; channel < MixChannels; ++channel) {
-                Held& held = _held[static_cast<size_t>(channel)];
-                if (held.clip) continue;
-                held = {&clip, volume, loop, startAt};
-                return engine::VoiceId::Of(channel, ++_generation[static_cast<size_t>(channel)]);
-            }
-            return {};  // every channel taken: not heard
+            // A loop waits in the music's slot; an effect in the first free channel.
+            size_t slot = loop ? MusicSlot : 0;
+            while (!loop && slot < MixChannels && _held[slot].clip) ++slot;
+            if (!loop && slot == MixChannels) return {};  // every channel taken: not heard
+            _held[slot] = {&clip, volume, loop, startAt};
+            return engine::VoiceId::Of(static_cast<int>(slot), ++_generation[slot]);
         }
         if (!_heard) return {};
-        const int channel = Start(-1, clip, volume, loop, startAt);
+        const int channel =
+            loop ? StartMusic(clip, volume, startAt) : Start(-1, clip, volume, loop, startAt);
         if (channel < 0) return {};  // every channel busy: not heard
         return engine::VoiceId::Of(channel, ++_generation[static_cast<size_t>(channel)]);
     }
 
     void SetVolume(engine::VoiceId voice, float volume) override {
         if (Held* held = HeldAs(voice)) held->volume = volume;
-        if (const int channel = ChannelOf(voice); channel >= 0)
-            Mix_Volume(channel, ToMixVolume(volume));
+        const int channel = ChannelOf(voice);
+        if (channel == MusicSlot) Mix_VolumeMusic(ToMixVolume(volume));
+        if (channel >= 0 && channel < MusicSlot) Mix_Volume(channel, ToMixVolume(volume));
     }
 
     void Stop(engine::VoiceId voice) override {
         if (Held* held = HeldAs(voice)) *held = {};
-        if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+        const int channel = ChannelOf(voice);
+        if (channel == MusicSlot) Mix_HaltMusic();
+        if (channel >= 0 && channel < MusicSlot) Mix_HaltChannel(channel);
     }
 
     // Opens the device and starts the held sounds on the channels they were given.
@@ -71,9 +84,11 @@ public:
         if (!_holding) return;
         _holding = false;
         Open();
-        for (int channel = 0; channel < MixChannels; ++channel) {
+        for (int channel = 0; channel <= MusicSlot; ++channel) {
             Held& held = _held[static_cast<size_t>(channel)];
-            if (held.clip && _heard)
+            if (held.clip && _heard && channel == MusicSlot)
+                StartMusic(*held.clip, held.volume, held.startAt);
+            else if (held.clip && _heard)
                 Start(channel, *held.clip, held.volume, held.loop, held.startAt);
             held = {};
         }
@@ -118,6 +133,17 @@ private:
         return started;
     }
 
+    // Starts the clip as the music stream, over and over, the first time from `startAt`
+    // seconds. Returns MusicSlot, or -1 when it does not sound.
+    int StartMusic(const engine::AudioClip& clip, float volume, float startAt) {
+        Mix_Music* music = MusicFor(clip);
+        if (!music) return -1;
+        Mix_VolumeMusic(ToMixVolume(volume));
+        // Started where it is to begin, with no fade: no moment of its beginning is heard.
+        if (Mix_FadeInMusicPos(music, -1, 0, startAt) != 0) return -1;
+        return MusicSlot;
+    }
+
     static bool OpenMixer() {
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
         Mix_AllocateChannels(MixChannels);
@@ -145,7 +171,7 @@ private:
     // The held sound that `voice` names, or null.
     Held* HeldAs(engine::VoiceId voice) {
         const long long index = voice.Slot();
-        if (index < 0 || index >= MixChannels) return nullptr;
+        if (index < 0 || index > MusicSlot) return nullptr;
         if (_generation[static_cast<size_t>(index)] != voice.Generation()) return nullptr;
         Held& held = _held[static_cast<size_t>(index)];
         return held.clip ? &held : nullptr;
@@ -154,32 +180,44 @@ private:
     int ChannelOf(engine::VoiceId voice) const {
         if (!_heard) return -1;
         const long long index = voice.Slot();
-        if (index < 0 || index >= MixChannels) return -1;
+        if (index < 0 || index > MusicSlot) return -1;
         if (_generation[index] != voice.Generation()) return -1;
+        if (index == MusicSlot) return Mix_PlayingMusic() ? MusicSlot : -1;
         return Mix_Playing(static_cast<int>(index)) ? static_cast<int>(index) : -1;
     }
 
-    Mix_Chunk* ChunkFor(const engine::AudioClip& clip) {
-        if (auto it = _chunks.find(&clip); it != _chunks.end()) return it->second;
+    // The mixer's form of a clip (an effect's decoded sound, or the music's stream), made from
+    // its bytes by `load` on its first play and kept. A clip the mixer cannot read stays
+    // silent, said once; the game goes on.
+    template <class Form, class Load>
+    static Form* MixerForm(std::unordered_map<const engine::AudioClip*, Form*>& forms,
+                           const engine::AudioClip& clip, Load load) {
+        if (auto it = forms.find(&clip); it != forms.end()) return it->second;
         const std::string& bytes = clip.Bytes();
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        // A clip the mixer cannot decode stays silent; the game goes on.
-        if (!chunk)
+        Form* form = rw ? load(rw, 1) : nullptr;
+        if (!form)
             std::fprintf(stderr, "skylock: cannot play %s: %s\n", clip.File().c_str(),
                          Mix_GetError());
-        _chunks.emplace(&clip, chunk);
-        return chunk;
+        forms.emplace(&clip, form);
+        return form;
+    }
+    Mix_Chunk* ChunkFor(const engine::AudioClip& clip) {
+        return MixerForm(_chunks, clip, Mix_LoadWAV_RW);
+    }
+    Mix_Music* MusicFor(const engine::AudioClip& clip) {
+        return MixerForm(_music, clip, Mix_LoadMUS_RW);
     }
 
     bool _ownsSubsystem = false;
     bool _heard = false;
     bool _holding;
     std::vector<unsigned> _generation;
-    std::vector<Held> _held;         // by channel
+    std::vector<Held> _held;         // by channel, then the music
     std::vector<Mix_Chunk*> _tails;  // by channel: what plays a clip from past its beginning
     // Clips live as long as the resource store, which outlives the engine's systems.
     std::unordered_map<const engine::AudioClip*, Mix_Chunk*> _chunks;
+    std::unordered_map<const engine::AudioClip*, Mix_Music*> _music;
 };
 
 }  // namespace

@@ -204,11 +204,19 @@ TEST_F(AudioTest, ASoundStartedPartwayPlaysTheRestOfItsClip) {
     runner.StepSeconds(0.2f);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_FALSE(backend.IsSounding(source.Voice()));
-    // A loop goes round from its beginning; a start at or past the end is no sound.
+    // A loop goes round from where it starts, a start past its end wrapped (the music takes
+    // up where the last scene left it), and tells where it stands; a single sound's start at
+    // or past the end is no sound.
     source.SetLoop(true);
-    source.PlayFrom(1.5f);
+    source.PlayFrom(3.5f);
     ASSERT_NE(backend.Find(source.Voice()), nullptr);
-    EXPECT_FLOAT_EQ(backend.Find(source.Voice())->startAt, 0.0f);
+    EXPECT_FLOAT_EQ(backend.Find(source.Voice())->startAt, 1.5f);
+    EXPECT_NEAR(source.Time(), 1.5f, 1e-4f);
+    runner.StepSeconds(1.0f);
+    EXPECT_NEAR(source.Time(), 0.5f, 0.06f);  // round to its beginning
+    EXPECT_TRUE(backend.IsSounding(source.Voice()));
+    source.Stop();
+    EXPECT_EQ(source.Time(), 0.0f);
     source.SetLoop(false);
     source.PlayFrom(5.0f);
     EXPECT_FALSE(source.Voice());
@@ -390,20 +398,33 @@ float SceneVolume(const std::string& path) {
     return -1.0f;
 }
 
-// The music is short, joins itself without a click, and at its volume in the scene stays well
-// under the explosions and the lock cue, so that they are heard clearly over it.
+// The music plays a minute before it repeats (no stretch of it comes back within the piece),
+// joins itself without a click, and at its volume in the scene stays well under the explosions
+// and the lock cue, so that they are heard clearly over it.
 TEST(GameSounds, TheMusicLoopsSeamlesslyUnderTheEffects) {
     platform::HeadlessRunner runner({.resourcesRoot = SKYLOCK_RESOURCES_DIR});
     engine::ResourceStore& store = runner.GetEngine().Resources();
     const auto* music = store.Load<AudioClip>("Sounds/music");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->Channels(), 1);
-    EXPECT_GE(music->Length(), 4.0f);
-    EXPECT_LE(music->Length(), 20.0f);
-    EXPECT_LT(music->Bytes().size(), 512u * 1024u);
+    EXPECT_GE(music->Length(), 60.0f);
+    EXPECT_LE(music->Length(), 90.0f);
+    EXPECT_LT(music->Bytes().size(), 4u * 1024u * 1024u);
     const std::vector<double> m = Samples(*music);
     ASSERT_GT(m.size(), 2u);
     EXPECT_LT(std::abs(m.back() - m.front()), 0.02) << "a step where the loop joins";
+    // Every two 8-second stretches on the beat differ by a good part of the music's level.
+    const size_t stretch = static_cast<size_t>(music->SampleRate()) * 8;
+    const double level = Rms(m, 0, m.size());
+    for (size_t a = 0; a + stretch <= m.size(); a += stretch / 4)
+        for (size_t b = a + stretch / 4; b + stretch <= m.size(); b += stretch / 4) {
+            double difference = 0.0;
+            for (size_t i = 0; i < stretch; ++i)
+                difference += (m[a + i] - m[b + i]) * (m[a + i] - m[b + i]);
+            EXPECT_GT(std::sqrt(difference / static_cast<double>(stretch)), 0.25 * level)
+                << "the music at " << a / music->SampleRate() << " s comes back at "
+                << b / music->SampleRate() << " s";
+        }
     const double musicLevel = Rms(m, 0, m.size()) * SceneVolume("Sounds/music");
     ASSERT_GT(musicLevel, 0.0);
     for (const char* effect : {"close_attack_1", "close_attack_2", "close_attack_3", "lock"}) {

@@ -239,3 +239,27 @@ TEST_F(SoundCuesTest, ADownedTargetVibratesWithTheSoundsOn) {
 }
 
 }  // namespace
+
+// The next level's scene takes the music up where it stood as the last one ended, round the
+// piece's end too, so that no level starts the piece again.
+TEST_F(SoundCuesTest, TheMusicGoesOnWhereItStoodWhenTheSceneIsLoadedAgain) {
+    run.Runner().Step();
+    ASSERT_NE(audio.MusicSource(), nullptr);
+    const engine::AudioClip* music = audio.MusicSource()->Clip();
+    ASSERT_NE(music, nullptr);
+    for (const float played : {7.0f, music->Length() - 1.0f}) {
+        SCOPED_TRACE(played);
+        run.Runner().StepSeconds(played);
+        const float stood = run.Get<AudioService>().MusicSource()->Time();
+        run.Engine().Scenes().LoadScene("Game");
+        run.Runner().Step(2);  // loaded at the end of the first frame, started in the second
+        const engine::AudioSource* next = run.Get<AudioService>().MusicSource();
+        ASSERT_NE(next, nullptr);
+        const auto* voice = Backend().Find(next->Voice());
+        ASSERT_NE(voice, nullptr);
+        EXPECT_EQ(voice->clip, music);
+        EXPECT_TRUE(voice->loop);
+        EXPECT_NEAR(voice->startAt, stood, 0.05f);  // the frame that loaded the scene
+        EXPECT_EQ(Backend().SoundingCount(), 1) << "the music of the scene before goes on";
+    }
+}

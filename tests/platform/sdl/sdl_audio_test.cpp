@@ -46,7 +46,8 @@ TEST(SdlAudio, AnAudioDriverThatFailsFallsBackAndTheGameGoesOn) {
 }
 
 // A window holds its first sounds until its first frame is shown: the device opens then, and
-// the sounds start with what was asked of them meanwhile.
+// the sounds start with what was asked of them meanwhile. A loop (the music) is the mixer's
+// music stream, apart from the effects' channels.
 TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
@@ -71,20 +72,22 @@ TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
 
         platform::sdl::StartHeldSounds(engine);
         ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-        const int channel = static_cast<int>(music.Voice().Slot());
-        EXPECT_EQ(Mix_Playing(-1), 1) << "the stopped sound never starts";
-        EXPECT_EQ(Mix_Playing(channel), 1);
-        EXPECT_EQ(Mix_Volume(channel, -1), 32);
+        EXPECT_EQ(Mix_Playing(-1), 0) << "the stopped sound never starts";
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 32);
         speaker(false);
-        EXPECT_EQ(Mix_Playing(-1), 2) << "a sound asked for now starts at once";
+        EXPECT_EQ(Mix_Playing(-1), 1) << "a sound asked for now starts at once";
+        music.SetVolume(0.5f);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 64);
         music.Stop();
-        EXPECT_EQ(Mix_Playing(channel), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        EXPECT_EQ(Mix_Playing(-1), 1);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-// A sound started partway plays what is left of its clip, whether the device was open or the
-// sound was held for it.
+// A sound started partway plays what is left of its clip, and a loop goes round from there,
+// whether the device was open or the sound was held for it.
 TEST(SdlAudio, ASoundStartedPartwayPlaysTheRestOfItsClip) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
@@ -95,7 +98,10 @@ TEST(SdlAudio, ASoundStartedPartwayPlaysTheRestOfItsClip) {
         auto& whole = engine.CreateObject("Whole").AddComponent<AudioSource>();
         auto& rest = engine.CreateObject("Rest").AddComponent<AudioSource>();
         auto& past = engine.CreateObject("Past").AddComponent<AudioSource>();
-        for (AudioSource* s : {&whole, &rest, &past}) s->SetClip(clip.get());
+        auto& loop = engine.CreateObject("Loop").AddComponent<AudioSource>();
+        for (AudioSource* s : {&whole, &rest, &past, &loop}) s->SetClip(clip.get());
+        loop.SetLoop(true);
+        loop.PlayFrom(0.375f);
         whole.Play();
         rest.PlayFrom(0.375f);
         past.PlayFrom(0.5f);
@@ -106,6 +112,8 @@ TEST(SdlAudio, ASoundStartedPartwayPlaysTheRestOfItsClip) {
         ASSERT_TRUE(all && tail) << held;
         EXPECT_NEAR(static_cast<double>(tail->alen) / all->alen, 0.25, 0.01) << held;
         EXPECT_EQ(Mix_Playing(-1), 2) << held;
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << held;
+        EXPECT_NEAR(loop.Time(), 0.375f, 0.01f) << held;
     }
 }
 
