@@ -168,11 +168,13 @@ int RunWindow(Run& run) {
 #endif
 
 #if SKYLOCK_WEB
-// The browser's window: the page is told of the first frame and of the end of the run, and
-// draws the vector pictures SDL_image cannot.
+// The browser's window: the page is told of the first frame and of the end of the run, may ask
+// whether a level is in play and pause it, and draws the vector pictures SDL_image cannot.
 int RunWeb(Run& run) {
     platform::sdl::WindowOptions w = WindowOptionsFor(run);
     w.onFirstFrame = [] { platform::web::FirstFrameShown(); };
+    engine::Engine& engine = *run.engine;
+    platform::web::ServeLevelQueries(engine, [&engine] { return game::LevelInPlay(engine); });
     w.vectorRasteriser = [](const std::string& file, int width, int height,
                             std::vector<std::uint8_t>& rgba) {
         using platform::sdl::RasterAnswer;

@@ -1,6 +1,7 @@
 // The last step of the web build: fills the build's identity into the page and the service
 // worker, writes a gzipped copy beside each file a server may send compressed, and prints the
-// download sizes. Usage: node finish.mjs PAGE_SOURCE_DIR BUILD_DIR
+// download sizes. sizes.json lists what a host serves (`served`), for scripts/web --dist.
+// Usage: node finish.mjs PAGE_SOURCE_DIR BUILD_DIR
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, statSync, existsSync, unlinkSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,7 +13,7 @@ const read = (name) => readFileSync(join(out, name));
 
 // The build is named by the digest of everything it is made of but the page that names it.
 const program = ['skylock.js', 'skylock.wasm', 'skylock.data'];
-const assets = ['manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png'];
+const assets = ['manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
 const pageScript = readFileSync(join(pageDir, 'skylock-page.js'));
 writeFileSync(join(out, 'skylock-page.js'), pageScript);
 const identity = createHash('sha256');
@@ -20,10 +21,15 @@ for (const name of [...program, ...assets, 'skylock-page.js']) identity.update(n
 identity.update(readFileSync(join(pageDir, 'index.html'))).update(readFileSync(join(pageDir, 'sw.js')));
 const build = identity.digest('hex').slice(0, 16);
 
+// The page checks that each program file it gets is this build's (a host in the middle of a
+// deploy may send one of the next build): by digest, or by size where the browser offers no
+// digests (a page not from HTTPS or localhost).
+const programFiles = Object.fromEntries(program.map((name) => [name, { bytes: statSync(join(out, name)).size, sha256: sha256(read(name)) }]));
 const index = readFileSync(join(pageDir, 'index.html'), 'utf8')
   .replaceAll('@BUILD@', build)
   .replace('@WASM_BYTES@', statSync(join(out, 'skylock.wasm')).size)
-  .replace('@DATA_BYTES@', statSync(join(out, 'skylock.data')).size);
+  .replace('@DATA_BYTES@', statSync(join(out, 'skylock.data')).size)
+  .replace('@FILES@', JSON.stringify(programFiles).replaceAll('"', '&quot;'));
 writeFileSync(join(out, 'index.html'), index);
 
 // The files the offline copy keeps, by the addresses the page asks for them at.
@@ -54,4 +60,9 @@ for (const name of [...program, 'index.html', 'skylock-page.js']) {
 }
 report.push(`web:   in all           ${kib(total)}  = ${(total / 1048576).toFixed(2)} MiB`);
 console.log(report.join('\n'));
-writeFileSync(join(out, 'sizes.json'), JSON.stringify({ build, gzipped: sizes, total, report }, null, 2) + '\n');
+// What a host serves: the files the page and its worker ask for, with their gzipped copies.
+// The page and the worker come last, so that a copy made in this order shows the new page
+// only once its files are there.
+const served = [...program, ...assets, 'skylock-page.js', 'index.html', 'sw.js']
+  .flatMap((name) => (compressed.includes(name) ? [name + '.gz', name] : [name]));
+writeFileSync(join(out, 'sizes.json'), JSON.stringify({ build, gzipped: sizes, total, report, served }, null, 2) + '\n');

@@ -18,6 +18,11 @@ void InstallGame(engine::Engine& engine);
 // engine::ResourceError naming the file (or the folder and what it lacks).
 void CheckGameResources(engine::Engine& engine);
 
+// Whether a level is being played: its countdown runs and no window is over it (not the start
+// window, a pause or the end). What a platform asks before it pauses the game on the player's
+// behalf, or judges the frame rate by steady play.
+bool LevelInPlay(const engine::Engine& engine);
+
 // One per folder of the game, each defined in that folder.
 void RegisterAppTypes(engine::Engine& engine);
 void RegisterSettingsTypes(engine::Engine& engine);

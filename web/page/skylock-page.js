@@ -1,6 +1,8 @@
 // The page around the game: one copy per browser, program arguments from the address, the
-// download with its bar, a canvas laid out in whole pixels at a pixel density the device can
-// keep at 60 frames a second, the page's own messages, and the offline copy.
+// download with its bar and its check that every file is of this build, a canvas laid out in
+// whole pixels at a pixel density the device can keep at 60 frames a second, the level paused
+// by a phone turned sideways or its back button, the page's own messages, and the offline
+// copy with its offer of a new version.
 (function () {
   'use strict';
   const $ = (id) => document.getElementById(id);
@@ -16,16 +18,26 @@
     if (value !== '') args.push(value);
   }
 
+  // No scrolling, zooming or long-press menus; the page's own buttons still get their taps.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick']) {
-    document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    document.addEventListener(type, (e) => {
+      if (e.cancelable && !(e.target.closest && e.target.closest('button'))) e.preventDefault();
+    }, { passive: false });
   }
 
+  // The notice is a live region: it is shown first, so that a screen reader reads its new text.
   function notice(title, text, failed) {
+    $('notice').hidden = false;
+    $('notice').classList.toggle('failed', !!failed);
     $('notice-title').textContent = title;
     $('notice-text').textContent = text;
-    $('notice').classList.toggle('failed', !!failed);
-    $('notice').hidden = false;
   }
+
+  // What the game says of itself (functions of the program, once it runs): whether a level is
+  // being played (its countdown running, no window over it), and a pause of that level, as
+  // when the player leaves the game.
+  const inPlay = () => !!(window.Module && Module._skylock_level_in_play && Module._skylock_level_in_play());
+  const pauseLevel = () => { if (window.Module && Module._skylock_pause_level) Module._skylock_pause_level(); };
 
   // The canvas covers whole CSS pixels from a whole-pixel left edge: a fractional width or
   // offset would leave a hairline of background at one side. It is laid out before the
@@ -42,46 +54,96 @@
   layout();
   window.addEventListener('resize', layout);
 
+  // A phone held sideways shows the turn screen (the same test as the page's style) and
+  // pauses the level behind it.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 540px) and (pointer: coarse)');
+  sideways.addEventListener('change', () => { if (sideways.matches) pauseLevel(); });
+
   // The canvas's pixels per CSS pixel. It starts at the device's own density (at most 3) and
-  // steps down while frames come late, so that filling the canvas never costs the frame
-  // rate: half a second of frames whose median interval is over 1/50 s lowers it by a quarter
-  // (3, 2.25, 1.75, 1.25, then 1 at the least). A device that draws fast keeps every pixel;
-  // one that cannot (a browser compositing without a GPU) plays smoothly, a little softer. It
-  // never goes back up within a visit, so it cannot see-saw.
+  // follows what the device keeps at 60 frames a second, judged only while a level plays
+  // steadily (a second into it, the page in view and upright): the title, a scene's start and
+  // the windows are left out, where a moment's stall says nothing of the frames to come. A
+  // second of frames whose median interval is over 1/50 s lowers it a step (3, 2.5, 2, 1.5, 1);
+  // at 2 or less, where text and the crosshair would go soft, it takes three seconds of them.
+  // Three seconds of frames under 1/55 s raise it a step again; a raised density that is
+  // lowered again within ten seconds doubles that wait (up to a minute), so it cannot see-saw.
   const deviceRatio = Math.min(3, window.devicePixelRatio || 1);
-  const floorRatio = Math.min(deviceRatio, 1);
-  let pixelRatio = deviceRatio;
-  const density = { ratio: () => pixelRatio, steps: [] };
+  const ladder = [deviceRatio, ...[2.5, 2, 1.5, 1].filter((r) => r <= deviceRatio - 0.25)];
+  const sharpFloor = Math.min(deviceRatio, 2);
+  let step = 0;
+  const density = { ratio: () => ladder[step], steps: [] };
   function watchFrames() {
-    let last = 0, intervals = [], since = 0, quietUntil = performance.now() + 1500;
+    let last = 0, intervals = [], since = 0, steadySince = -1, settled = 0;
+    let slow = 0, fast = 0, raiseAfter = 3000, raisedAt = -Infinity;
+    function change(to, now, median) {
+      step = to;
+      density.steps.push({ at: Math.round(now), ratio: ladder[step], medianMs: median });
+      slow = fast = 0;
+      settled = now + 300;  // the resized canvas settles first
+      window.dispatchEvent(new Event('resize'));
+    }
     function frame(now) {
-      if (document.hidden || now < quietUntil) {
+      requestAnimationFrame(frame);
+      const playing = inPlay();
+      guardBack(playing);
+      const steady = playing && !document.hidden && !sideways.matches;
+      if (!steady) steadySince = -1;
+      else if (steadySince < 0) steadySince = now;
+      if (!steady || now - steadySince < 1000 || now < settled) {
         last = 0;
         intervals = [];
         since = now;
-      } else if (last) {
-        intervals.push(now - last);
+        if (!steady) slow = fast = 0;
+        return;
       }
+      if (last) intervals.push(now - last);
       last = now;
-      if (now - since >= 500 && intervals.length >= 10) {
-        intervals.sort((a, b) => a - b);
-        const median = intervals[intervals.length >> 1];
-        intervals = [];
-        since = now;
-        if (median > 20 && pixelRatio > floorRatio) {
-          pixelRatio = Math.max(floorRatio, Math.round(pixelRatio * 0.75 * 4) / 4);
-          density.steps.push({ at: Math.round(now), ratio: pixelRatio, medianMs: median });
-          quietUntil = now + 300;  // the resized canvas settles first
-          window.dispatchEvent(new Event('resize'));
-        }
+      // Windows of half a second, and ten frames at least.
+      if (now - since < 500 || intervals.length < 10) return;
+      intervals.sort((a, b) => a - b);
+      const median = intervals[intervals.length >> 1];
+      intervals = [];
+      since = now;
+      if (median > 20) [slow, fast] = [slow + 1, 0];
+      else if (median < 1000 / 55) [slow, fast] = [0, fast + 1];
+      else slow = fast = 0;
+      const slowFor = ladder[step] > sharpFloor ? 1000 : 3000;
+      if (slow * 500 >= slowFor && step < ladder.length - 1) {
+        if (now - raisedAt < 10000) raiseAfter = Math.min(2 * raiseAfter, 60000);
+        change(step + 1, now, median);
+      } else if (fast * 500 >= raiseAfter && step > 0) {
+        raisedAt = now;
+        change(step - 1, now, median);
       }
-      if (pixelRatio > floorRatio) requestAnimationFrame(frame);
     }
     requestAnimationFrame(frame);
   }
 
+  // The phone's back button opens the pause window while a level plays, and a second back
+  // leaves the game. A level in play keeps one history entry of the page's own over the
+  // game's, which a back takes away. It is added once the player has tapped (a browser skips
+  // entries that a page adds untouched), and again after a resume.
+  let guarded = false;
+  function guardBack(playing) {
+    if (guarded || !playing) return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    history.pushState({ skylock: 'level' }, '');
+    guarded = true;
+  }
+  window.addEventListener('popstate', () => {
+    if (!guarded) return;
+    guarded = false;
+    if (inPlay()) pauseLevel();
+    else history.back();  // no level to pause: the back goes on out of the game
+  });
+
   // The download: the wasm compiles as it arrives, the data file is held until the program's
-  // script asks for it, and one bar shows both.
+  // script asks for it, and one bar shows both. Each of the three is checked to be this
+  // build's before the program starts: a host in the middle of a deploy may send the next
+  // build's file at this build's address. Then the page says so and, after a moment, loads
+  // itself again, asking the host (not the browser's copies) for its files; each try waits
+  // twice as long, up to ten seconds.
+  const expected = JSON.parse(build.dataset.files || '{}');
   const wasmBytes = Number(build.dataset.wasmBytes) || 0;
   const dataBytes = Number(build.dataset.dataBytes) || 0;
   let received = 0;
@@ -109,14 +171,44 @@
     $('status').textContent = 'skylock stopped: ' + what;
   }
 
+  class OtherBuild extends Error {}
+  const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+  // `bytes` when they are the build's file `name`; an OtherBuild error otherwise. Without
+  // digests (a page not from HTTPS or localhost) the size alone is compared.
+  async function ofThisBuild(name, bytes) {
+    const want = expected[name];
+    let same = !want || bytes.byteLength === want.bytes;
+    if (same && want && window.crypto && crypto.subtle) same = hex(await crypto.subtle.digest('SHA-256', bytes)) === want.sha256;
+    if (!same) throw new OtherBuild(name);
+    return bytes;
+  }
+  const session = (() => {
+    try { return window.sessionStorage; } catch { return null; }
+  })();
+  const tries = Number((session && session.getItem('skylock-tries')) || 0);
+  function tryAgain(name) {
+    console.warn(`skylock: ${name} is not of build ${build.content}; loading again`);
+    notice('skylock is being updated', 'A new version is arriving. Trying again in a moment…');
+    if (session) session.setItem('skylock-tries', String(tries + 1));
+    setTimeout(() => location.reload(), 1000 * Math.min(10, 2 ** tries));
+  }
+
   function start() {
-    const wasm = fetch('skylock.wasm' + version).then(counted).then((r) =>
-      WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then((b) => WebAssembly.compile(b)));
-    const data = fetch('skylock.data' + version).then(counted).then((r) => r.arrayBuffer());
-    const script = fetch('skylock.js' + version).then((r) => {
-      if (!r.ok) throw new Error(r.url + ': HTTP ' + r.status);
-      return r.text();
+    // After a mixed build, the host's own files: the browser's may be the ones that were mixed.
+    const get = (name) => fetch(name + version, tries ? { cache: 'reload' } : {});
+    let wasmChecked;
+    const wasm = get('skylock.wasm').then(counted).then((r) => {
+      const type = { headers: { 'Content-Type': 'application/wasm' } };
+      const [compiled, kept] = r.body.tee();
+      wasmChecked = new Response(kept).arrayBuffer().then((b) => ofThisBuild('skylock.wasm', b));
+      return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(new Response(compiled, type))
+        : new Response(compiled).arrayBuffer().then((b) => WebAssembly.compile(b));
     });
+    const data = get('skylock.data').then(counted).then((r) => r.arrayBuffer()).then((b) => ofThisBuild('skylock.data', b));
+    const script = get('skylock.js').then((r) => {
+      if (!r.ok) throw new Error(r.url + ': HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then((b) => ofThisBuild('skylock.js', b)).then((b) => new TextDecoder().decode(b));
     wasm.catch(() => {});
     // The canvas's WebGL context is made now, while the program downloads, rather than by the
     // program's start-up, which then finds it ready (a canvas keeps the context it made first,
@@ -141,17 +233,19 @@
       onRuntimeInitialized() {
         loading.hidden = true;
         window.skylockData = null;
+        if (session) session.removeItem('skylock-tries');
         watchFrames();
         registerOfflineCopy();
       },
       onAbort: (what) => failed(String(what)),
     };
-    Promise.all([data, script]).then(([bytes, text]) => {
+    // The program's script runs once all three are known to be this build's.
+    Promise.all([data, script, wasm.then(() => wasmChecked)]).then(([bytes, text]) => {
       window.skylockData = bytes;
       const s = document.createElement('script');
       s.text = text + '\n//# sourceURL=skylock.js';
       document.body.appendChild(s);
-    }).catch((e) => failed(String(e.message || e)));
+    }).catch((e) => (e instanceof OtherBuild ? tryAgain(e.message) : failed(String(e.message || e))));
   }
 
   // A page put in the background (another app, another tab, the screen off) gets no more
@@ -182,9 +276,38 @@
 
   // After the first visit the game starts with no network: the service worker keeps this
   // build's files. It is registered once the game runs, so it never slows the first start.
+  // A new build's worker that has its files waits for the old pages to close; the player is
+  // offered to restart into it at once. The page looks for one when it comes back to view.
   function registerOfflineCopy() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('skylock: no offline copy: ' + e));
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const offer = (worker) => { if (navigator.serviceWorker.controller) offerUpdate(worker); };
+      if (registration.waiting) offer(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', () => { if (worker.state === 'installed') offer(worker); });
+      });
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') registration.update().catch(() => {});
+      });
+    }).catch((e) => console.warn('skylock: no offline copy: ' + e));
+  }
+
+  // Restarting into the new build: the saves are handed to IndexedDB first, then the new
+  // worker takes over and the page loads again from it.
+  function offerUpdate(worker) {
+    const button = $('update');
+    button.hidden = false;
+    button.onclick = async () => {
+      button.disabled = true;
+      if (Module.skylockFlushSaves) Module.skylockFlushSaves();
+      for (let waited = 0; Module.saveSync && Module.saveSync.busy && waited < 3000; waited += 20) {
+        await new Promise((done) => setTimeout(done, 20));
+      }
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+      worker.postMessage('skylock-take-over');
+    };
   }
 
   // One copy of the game per browser: two would write over each other's saves. A second

@@ -2,11 +2,25 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
+#include "engine/core/engine.h"
 #include "engine/input/vibration.h"
 
 namespace platform::web {
 
+namespace {
+
+// What the page's questions reach: set as the game starts, cleared when the run ends.
+engine::Engine* g_engine = nullptr;
+std::function<bool()> g_levelInPlay;
+
+}  // namespace
+
 void PublishReport(const std::string& json, int exitStatus) {
+    // The run is over: nothing is in play any more, and nothing is left to pause.
+    g_engine = nullptr;
+    g_levelInPlay = nullptr;
     // clang-format off
     EM_ASM({
         window.skylockReport = JSON.parse(UTF8ToString($0));
@@ -35,4 +49,18 @@ void InstallVibration() {
     });
 }
 
+void ServeLevelQueries(engine::Engine& engine, std::function<bool()> levelInPlay) {
+    g_engine = &engine;
+    g_levelInPlay = std::move(levelInPlay);
+}
+
 }  // namespace platform::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int skylock_level_in_play() {
+    return platform::web::g_levelInPlay && platform::web::g_levelInPlay() ? 1 : 0;
+}
+
+// Heard at the start of the next frame, as a page going to the background is.
+extern "C" EMSCRIPTEN_KEEPALIVE void skylock_pause_level() {
+    if (platform::web::g_engine) platform::web::g_engine->QueueApplicationPause();
+}

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace platform::web {
 
 // Hands the finished run's report (the JSON of --report) and exit status to the page, as
 // window.skylockReport and window.skylockExitStatus, and tells it with a "skylock-finished"
-// event.
+// event. The page's questions (ServeLevelQueries) have no answer from then on.
 void PublishReport(const std::string& json, int exitStatus);
 
 // Tells the page that the first frame is on the screen (window.skylockFirstFrame holds the
@@ -15,5 +20,12 @@ void FirstFrameShown();
 
 // Makes the engine's vibrations buzz the phone, where its browser can (navigator.vibrate).
 void InstallVibration();
+
+// What the page may ask of the game and the engine from then on: whether a level is being
+// played (`levelInPlay`), as Module._skylock_level_in_play(), and a pause of it, as when the
+// player leaves the game, as Module._skylock_pause_level(). The page pauses the level when the
+// phone is turned sideways or its back button is pressed, and judges the frame rate only
+// while a level plays.
+void ServeLevelQueries(engine::Engine& engine, std::function<bool()> levelInPlay);
 
 }  // namespace platform::web

@@ -36,6 +36,8 @@ public:
     void OnGameFinished();
     // The player has left the game (another app, a call, a hidden page): the level pauses.
     void OnApplicationPause() override;
+    // Whether the level is being played: its countdown runs and no window is over the HUD.
+    bool InPlay() const { return _countdownStarted && !_countdownEnded && IsWindowOpened(); }
 
     float LevelTime() const { return _levelTime; }
     engine::Label* TimerLabel() const { return _timerProgressLabel; }

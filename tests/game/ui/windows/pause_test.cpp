@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "game/app/autoplay.h"
 #include "game/app/run_report.h"
+#include "game/game.h"
 #include "game/gameplay/attack.h"
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
@@ -190,6 +191,8 @@ TEST_F(PauseTest, LeavingTheGameOpensThePauseWindowOnlyWhileTheLevelIsPlayed) {
     const engine::Subscription listening =
         Ui().AddListener(UIEventType::GameWinAction, [this](Hashtable*) { ++wins; });
     Play(0.5f);
+    // What a platform asks first (a browser's page, before it pauses for a back or a turn).
+    EXPECT_FALSE(LevelInPlay(E()));
     E().QueueApplicationPause();  // on the start window: nothing to pause
     runner.Step();
     EXPECT_EQ(Pause(), nullptr);
@@ -198,20 +201,24 @@ TEST_F(PauseTest, LeavingTheGameOpensThePauseWindowOnlyWhileTheLevelIsPlayed) {
     Tap({ButtonNamed(*Window(WindowType::TapToPlayWindow), "Play button")});
     hud = Window<HUDWindow>(WindowType::HUD);
     Play(3.0f);
+    EXPECT_TRUE(LevelInPlay(E()));
     E().QueueApplicationPause();
     runner.Step();
     ASSERT_NE(Pause(), nullptr);
     EXPECT_TRUE(engine::Time::IsPaused());
     EXPECT_TRUE(hud->IsWindowClosed());
+    EXPECT_FALSE(LevelInPlay(E()));
     PauseWindow* pause = Pause();
     E().QueueApplicationPause();  // leaving again while paused changes nothing
     runner.Step();
     EXPECT_EQ(Pause(), pause);
     Resume();
     EXPECT_FALSE(engine::Time::IsPaused());
+    EXPECT_TRUE(LevelInPlay(E()));
 
     PlayToTheEnd(hud->LevelTime() + 1.0);
     ASSERT_EQ(wins, 1);
+    EXPECT_FALSE(LevelInPlay(E()));
     E().QueueApplicationPause();  // on the end window the numbers are final
     runner.Step();
     Tap({ButtonNamed(*hud, "Options button")});
