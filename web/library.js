@@ -1,8 +1,142 @@
-// JavaScript the program links (--js-library): the canvas's pixel density comes from the
-// page, which lowers it when the device cannot fill the canvas at 60 frames a second.
+// JavaScript the program links (--js-library). The canvas's pixel density comes from the
+// page, which lowers it when the device cannot fill the canvas at 60 frames a second. The
+// pictures the program hands the browser to draw (platform/web/svg_raster.cpp) are drawn in
+// slices between frames: a picture is cut into bands of rows, each an SVG of its own that
+// shows only that part (the same drawing under a narrower viewBox), which the browser decodes
+// by itself; then one task draws the band and reads its pixels back. A browser draws the whole
+// of an SVG the first time it is drawn at a size, however little of it is asked for, so a
+// large picture drawn in one piece would hold a frame back by as long as it takes.
 mergeInto(LibraryManager.library, {
   emscripten_get_device_pixel_ratio: function () {
     if (Module['skylockPixelRatio']) return Module['skylockPixelRatio']();
     return (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0;
+  },
+
+  $skylockRaster: {
+    jobs: null,    // by file: the one drawing of it under way or done
+    queue: null,   // the drawings whose next band is decoded, first come first drawn
+    port: null,    // posts the next band's drawing as a task of its own
+    posted: false,
+    bandPixels: 262144,  // about a megabyte of pixels a task
+
+    start: function (file, w, h) {
+      var doc = new DOMParser().parseFromString(new TextDecoder().decode(FS.readFile(file)), 'image/svg+xml');
+      var root = doc.documentElement;
+      var job = { w: w, h: h, state: 'drawing', band: 0, rows: Math.max(1, Math.ceil(skylockRaster.bandPixels / w)),
+                  inner: null, box: null, image: null, url: null, canvas: null, g: null, pixels: null };
+      if (!root || root.nodeName !== 'svg' || doc.querySelector('parsererror')) {
+        job.state = 'failed';
+        return job;
+      }
+      // The drawing's own box, which each band shows a strip of.
+      var box = root.viewBox && root.viewBox.baseVal;
+      job.box = box && box.width > 0 && box.height > 0 ? [box.x, box.y, box.width, box.height]
+        : [0, 0, parseFloat(root.getAttribute('width')) || w, parseFloat(root.getAttribute('height')) || h];
+      root.setAttribute('x', job.box[0]);
+      root.setAttribute('y', job.box[1]);
+      root.setAttribute('width', job.box[2]);
+      root.setAttribute('height', job.box[3]);
+      job.inner = new XMLSerializer().serializeToString(root);
+      skylockRaster.decodeBand(job);
+      return job;
+    },
+
+    decodeBand: function (job) {
+      var y = job.band * job.rows, rows = Math.min(job.rows, job.h - y), b = job.box;
+      var band = '<svg xmlns="http://www.w3.org/2000/svg" width="' + job.w + '" height="' + rows +
+        '" preserveAspectRatio="none" viewBox="' + b[0] + ' ' + (b[1] + (b[3] * y) / job.h) + ' ' + b[2] + ' ' +
+        (b[3] * rows) / job.h + '">' + job.inner + '</svg>';
+      job.url = URL.createObjectURL(new Blob([band], { type: 'image/svg+xml' }));
+      var image = new Image(job.w, rows);
+      image.src = job.url;
+      image.decode().then(function () {
+        if (job.state !== 'drawing') return;
+        job.image = image;
+        skylockRaster.queue.push(job);
+        skylockRaster.post();
+      }).catch(function () {
+        if (job.state === 'drawing') skylockRaster.end(job, 'failed');
+      });
+    },
+
+    end: function (job, state) {
+      job.state = state;
+      job.image = null;
+      job.canvas = null;
+      job.g = null;
+      job.inner = null;
+      if (job.url) URL.revokeObjectURL(job.url);
+      job.url = null;
+      if (state !== 'ready') job.pixels = null;
+    },
+
+    post: function () {
+      if (skylockRaster.posted) return;
+      if (!skylockRaster.port) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = skylockRaster.drawBand;
+        skylockRaster.port = channel.port2;
+      }
+      skylockRaster.posted = true;
+      skylockRaster.port.postMessage(0);
+    },
+
+    // One task: the next decoded band drawn and read back.
+    drawBand: function () {
+      skylockRaster.posted = false;
+      var queue = skylockRaster.queue;
+      var job = queue.shift();
+      if (queue.length) skylockRaster.post();
+      if (!job || job.state !== 'drawing') return;
+      if (!job.g) {
+        job.canvas = document.createElement('canvas');
+        job.canvas.width = job.w;
+        job.canvas.height = job.rows;
+        job.g = job.canvas.getContext('2d', { willReadFrequently: true });
+        job.pixels = new Uint8Array(job.w * job.h * 4);
+      }
+      var y = job.band * job.rows, rows = Math.min(job.rows, job.h - y);
+      job.g.clearRect(0, 0, job.w, job.rows);
+      job.g.drawImage(job.image, 0, 0, job.w, rows);
+      job.pixels.set(job.g.getImageData(0, 0, job.w, rows).data, y * job.w * 4);
+      job.image = null;
+      URL.revokeObjectURL(job.url);
+      job.url = null;
+      if (y + rows >= job.h) return skylockRaster.end(job, 'ready');
+      job.band++;
+      skylockRaster.decodeBand(job);
+    },
+  },
+
+  // 0 while the drawing of `file` at w×h is under way (the first call starts it; a call at
+  // another size starts that one instead), 1 once its pixels are ready, -1 if the browser
+  // cannot draw it.
+  skylock_raster_svg__deps: ['$skylockRaster'],
+  skylock_raster_svg: function (file, w, h) {
+    var r = skylockRaster;
+    if (!r.jobs) {
+      r.jobs = new Map();
+      r.queue = [];
+    }
+    var name = UTF8ToString(file);
+    var job = r.jobs.get(name);
+    if (job && (job.w !== w || job.h !== h)) {
+      r.end(job, 'superseded');
+      job = null;
+    }
+    if (!job) {
+      r.jobs.set(name, r.start(name, w, h));
+      return 0;
+    }
+    return job.state === 'ready' ? 1 : job.state === 'failed' ? -1 : 0;
+  },
+
+  // Copies the ready pixels of `file` (rows top down, straight alpha) to `out` and forgets them.
+  skylock_raster_take__deps: ['$skylockRaster'],
+  skylock_raster_take: function (file, out) {
+    var name = UTF8ToString(file);
+    var job = skylockRaster.jobs.get(name);
+    HEAPU8.set(job.pixels, out);
+    skylockRaster.jobs.delete(name);
   },
 });

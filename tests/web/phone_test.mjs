@@ -114,3 +114,70 @@ test('at three pixels per point a stall in a level lowers the density, and stead
     await swiftshader.close();
   }
 });
+
+test('at three pixels per point a tap on the first frame is answered within 100 ms', async () => {
+  // GPU compositing on SwiftShader, as a phone composites (without, each frame at density 3
+  // is a long task of the browser's own).
+  const swiftshader = await launch(['--use-angle=swiftshader', '--enable-unsafe-swiftshader']);
+  try {
+    await tapOnTheFirstFrame(swiftshader);
+  } finally {
+    await swiftshader.close();
+  }
+});
+
+async function tapOnTheFirstFrame(browser) {
+  // Where the play button is, from a page that has settled.
+  const { context: warm, page: settled } = await openPhone(densePhone, browser);
+  await load(settled, '?seed=16');
+  const { green } = await look(settled);
+  await warm.close();
+
+  // Cold starts, each tapped on the play button the moment its first frame is on the screen;
+  // the answer is the first frame at which the level plays. Their median is held to the
+  // target; three more starts when it misses, twice at most: a busy machine may steal one.
+  const target = 100;
+  let median;
+  for (let round = 0; round < 3 && !(median <= target); round++) {
+    const answers = [];
+    for (let i = 0; i < 3; i++) {
+      const { context, page, problems } = await phones.openPhone(densePhone, browser, origin, true);
+      const cdp = await context.newCDPSession(page);
+      await context.exposeBinding('skylockTapNow', async () => {
+        for (const type of ['touchStart', 'touchEnd']) {
+          await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: green.x, y: green.y }] });
+        }
+      });
+      await context.addInitScript(() => {
+        window.longTasks = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.longTasks.push({ at: e.startTime, ms: e.duration });
+        }).observe({ type: 'longtask', buffered: true });
+        window.addEventListener('touchstart', (e) => { window.tapAt ??= e.timeStamp; }, true);
+        window.addEventListener('skylock-shown', () => {
+          window.skylockTapNow();
+          requestAnimationFrame(function frame(now) {
+            if (Module._skylock_level_in_play()) window.answeredAt = now;
+            else requestAnimationFrame(frame);
+          });
+        });
+      });
+      await page.goto(`${origin}/?seed=16`);
+      await page.waitForFunction(() => window.answeredAt !== undefined, null, { timeout: 30_000 });
+      await page.waitForTimeout(2500);  // the long tasks of the start, if any
+      const r = await page.evaluate(() => ({
+        first: window.skylockFirstFrame, tap: window.tapAt, answered: window.answeredAt,
+        after: window.longTasks.filter((t) => t.at >= window.skylockFirstFrame).map((t) => Math.round(t.ms)),
+      }));
+      answers.push(r);
+      assert.deepEqual(problems, []);
+      await context.close();
+    }
+    const latency = (r) => r.answered - r.tap;
+    answers.sort((a, b) => latency(a) - latency(b));
+    median = latency(answers[1]);
+    const show = (r) => `${latency(r).toFixed(0)} ms (first frame at ${r.first.toFixed(0)}, answered at ${r.answered.toFixed(0)}; long tasks after the first frame: ${r.after.join(', ') || 'none'})`;
+    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${show(answers[1])}; ${answers.map(show).join('; ')}; the target is ${target} ms`);
+  }
+  assert.ok(median <= target, `a median of at most ${target} ms: ${median.toFixed(0)}`);
+}

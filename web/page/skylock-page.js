@@ -193,6 +193,23 @@
     setTimeout(() => location.reload(), 1000 * Math.min(10, 2 ** tries));
   }
 
+  // The browser's first drawing of an SVG into a canvas that script reads back sets up its
+  // drawing, which takes a tenth of a second or more: made now, while the program downloads,
+  // rather than with the game's first pictures after its first frame.
+  function warmUpDrawing() {
+    const image = new Image(8, 8);
+    const url = URL.createObjectURL(new Blob(['<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">' +
+      '<rect width="8" height="8" fill="#1d2b44"/></svg>'], { type: 'image/svg+xml' }));
+    image.src = url;
+    image.decode().then(() => {
+      const c = document.createElement('canvas');
+      c.width = c.height = 8;
+      const g = c.getContext('2d', { willReadFrequently: true });
+      g.drawImage(image, 0, 0, 8, 8);
+      g.getImageData(0, 0, 1, 1);
+    }).catch(() => {}).finally(() => URL.revokeObjectURL(url));
+  }
+
   function start() {
     // After a mixed build, the host's own files: the browser's may be the ones that were mixed.
     const get = (name) => fetch(name + version, tries ? { cache: 'reload' } : {});
@@ -210,6 +227,7 @@
       return r.arrayBuffer();
     }).then((b) => ofThisBuild('skylock.js', b)).then((b) => new TextDecoder().decode(b));
     wasm.catch(() => {});
+    warmUpDrawing();
     // The canvas's WebGL context is made now, while the program downloads, rather than by the
     // program's start-up, which then finds it ready (a canvas keeps the context it made first,
     // so these are the attributes the program asks for).

@@ -110,9 +110,13 @@ public:
     // One frame: events, the game's frame, a screenshot if it is due, the picture shown.
     // False once the run is over.
     bool Frame() {
+        [[maybe_unused]] const bool touched = _touched;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) _running = false;
+            if (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                event.type == SDL_KEYDOWN)
+                _touched = true;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 &&
                 event.key.repeat == 0)
                 engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled());
@@ -121,12 +125,17 @@ public:
             HandleInputEvent(_engine, event, output, PortraitArea(output.x, output.y));
         }
         if (!_running) return false;
-        // The sounds of the first frame start with the second, which is its own task in a
-        // browser: decoding the music does not hold the first picture back.
-        if (_shown && !_soundsStarted) {
-            _soundsStarted = true;
-            StartHeldSounds(_engine);
-        }
+            // The held sounds start a step a frame from the second, which is its own task in a
+            // browser, so that opening the device and decoding the music hold no picture back. A
+            // browser lets a page make sound only once the player has touched it: there they start
+            // from the frame after the first tap, click or key, so that the tap's own frame is
+            // not held back either.
+#ifdef __EMSCRIPTEN__
+        const bool soundsDue = touched;
+#else
+        const bool soundsDue = _shown;
+#endif
+        if (soundsDue && !_soundsStarted) _soundsStarted = !StartHeldSounds(_engine);
 
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt =
@@ -230,6 +239,7 @@ private:
     bool _shotTaken = false;
     bool _closed = false;
     bool _shown = false;
+    bool _touched = false;  // the player has tapped, clicked or pressed a key
     bool _soundsStarted = false;
     bool _sdl = false, _img = false, _ttf = false;
 };

@@ -25,7 +25,9 @@ constexpr int MusicSlot = MixChannels;
 // second one takes the first one's place. A voice id holds the mixer channel (or MusicSlot) in
 // its low half and the slot's use count in its high half, so a sound that ended and left its
 // slot to another is never touched through an old id. A backend that holds its sounds opens
-// the device later, in StartHeld; until then each sound waits in the slot it is given.
+// the device later, in StartHeld; until then each sound waits in the slot it is given, and the
+// held sounds then start one a frame (an effect is decoded as it starts), so that no frame
+// holds them all.
 class SdlAudioBackend : public engine::IAudioBackend {
 public:
     explicit SdlAudioBackend(bool holding)
@@ -53,7 +55,10 @@ public:
         if (_holding) {
             // A loop waits in the music's slot; an effect in the first free channel.
             size_t slot = loop ? MusicSlot : 0;
-            while (!loop && slot < MixChannels && _held[slot].clip) ++slot;
+            // A channel is free when nothing waits on it and it does not already play.
+            while (!loop && slot < MixChannels &&
+                   (_held[slot].clip || (_heard && Mix_Playing(static_cast<int>(slot)))))
+                ++slot;
             if (!loop && slot == MixChannels) return {};  // every channel taken: not heard
             _held[slot] = {&clip, volume, loop, startAt};
             return engine::VoiceId::Of(static_cast<int>(slot), ++_generation[slot]);
@@ -79,19 +84,28 @@ public:
         if (channel >= 0 && channel < MusicSlot) Mix_HaltChannel(channel);
     }
 
-    // Opens the device and starts the held sounds on the channels they were given.
-    void StartHeld() {
-        if (!_holding) return;
-        _holding = false;
-        Open();
+    // One step of starting the held sounds: the first call opens the device, each later one
+    // starts the next held sound in the slot it was given. False once none is held (sounds
+    // played from then on start at once).
+    bool StartHeld() {
+        if (!_holding) return false;
+        if (!_opened) {
+            _opened = true;
+            Open();
+            return true;
+        }
         for (int channel = 0; channel <= MusicSlot; ++channel) {
             Held& held = _held[static_cast<size_t>(channel)];
-            if (held.clip && _heard && channel == MusicSlot)
+            if (!held.clip) continue;
+            if (_heard && channel == MusicSlot)
                 StartMusic(*held.clip, held.volume, held.startAt);
-            else if (held.clip && _heard)
+            else if (_heard)
                 Start(channel, *held.clip, held.volume, held.loop, held.startAt);
             held = {};
+            return true;
         }
+        _holding = false;
+        return false;
     }
 
 private:
@@ -212,6 +226,7 @@ private:
     bool _ownsSubsystem = false;
     bool _heard = false;
     bool _holding;
+    bool _opened = false;  // the device is open
     std::vector<unsigned> _generation;
     std::vector<Held> _held;         // by channel, then the music
     std::vector<Mix_Chunk*> _tails;  // by channel: what plays a clip from past its beginning
@@ -227,10 +242,10 @@ void InstallSdlAudio(engine::Engine& engine, bool holdSounds) {
         audio->SetBackend(std::make_unique<SdlAudioBackend>(holdSounds));
 }
 
-void StartHeldSounds(engine::Engine& engine) {
+bool StartHeldSounds(engine::Engine& engine) {
     auto* audio = engine.GetSystem<engine::AudioSystem>();
-    if (auto* backend = audio ? dynamic_cast<SdlAudioBackend*>(audio->Backend()) : nullptr)
-        backend->StartHeld();
+    auto* backend = audio ? dynamic_cast<SdlAudioBackend*>(audio->Backend()) : nullptr;
+    return backend && backend->StartHeld();
 }
 
 }  // namespace platform::sdl

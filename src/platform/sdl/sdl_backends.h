@@ -18,9 +18,10 @@ namespace platform::sdl {
 // can tell: a window holds them until its first frame is on the screen, which would otherwise
 // wait for the sound device to open and for the music to be decoded.
 void InstallSdlAudio(engine::Engine& engine, bool holdSounds = false);
-// Opens the device of held sounds and starts them; from then on each sound starts as it is
-// asked for.
-void StartHeldSounds(engine::Engine& engine);
+// One step of starting held sounds, one a frame: the first opens the device, each later one
+// starts one held sound. False once none is held; from then on each sound starts as it is asked
+// for.
+bool StartHeldSounds(engine::Engine& engine);
 
 // Turns one SDL event into engine input (pointers from mouse and touch, keys). Positions are
 // converted to screen pixels from the bottom-left corner of a screen of the given size.

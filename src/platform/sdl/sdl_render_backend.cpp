@@ -20,12 +20,34 @@ Uint8 Channel(float v) {
 }
 
 // The raster's longer side for a picture drawn `pixels` long: the next power of two (at most
-// MaxRaster), so that a picture that grows is rasterised again only a few times.
-int RasterBucket(float pixels) {
+// MaxRaster), so that a picture that grows is rasterised again only a few times. `fine`: the
+// next quarter octave, in multiples of 16, for a rasteriser whose work grows with the pixels
+// (the browser's: a picture drawn 1,170 pixels wide is rasterised at 1,232, not 2,048).
+int RasterBucket(float pixels, bool fine) {
     int w = 32;
     while (w < pixels && w < SdlRenderBackend::MaxRaster) w *= 2;
+    if (!fine) return w;
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        const double side = w / 2 * std::pow(2.0, quarter / 4.0);
+        const int rounded = (static_cast<int>(std::ceil(side)) + 15) / 16 * 16;
+        if (rounded >= pixels) return std::min(rounded, w);
+    }
     return w;
 }
+
+// The raster of a picture authored `authored` large whose longer side is `longSide`.
+glm::ivec2 RasterSize(glm::vec2 authored, int longSide) {
+    const float longer = std::max(authored.x, authored.y);
+    const auto side = [&](float authoredSide) {
+        return std::max(1, static_cast<int>(std::lround(longSide * authoredSide / longer)));
+    };
+    return {side(authored.x), side(authored.y)};
+}
+
+// What one frame spends filling textures from the other rasteriser's pixels, and the rows it
+// fills at a time (about a megabyte): a large picture is filled over a few frames.
+constexpr double FillSecondsPerFrame = 0.004;
+constexpr int FillPixelsPerBand = 1 << 18;
 
 constexpr engine::TextureId Unusable{-1};  // a picture that failed to load: drawn as nothing
 
@@ -39,6 +61,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
 SdlRenderBackend::~SdlRenderBackend() {
     for (SDL_Texture* t : _textures)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [sprite, state] : _sprites)
+        if (state.fill.texture) SDL_DestroyTexture(state.fill.texture);
     if (TTF_WasInit())
         for (auto& [key, font] : _fonts) TTF_CloseFont(font);
 }
@@ -78,6 +102,7 @@ void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
     else
         SDL_RenderClear(_renderer);
     _drawCalls = 0;
+    _fillSeconds = 0;
     // Untextured triangles (plain-colour images, gizmos) blend by the draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -114,38 +139,20 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     const glm::vec2 authored = sprite.PixelSize();
     // The raster's longer side follows the longer side drawn on screen and the other keeps the
     // picture's proportions, so that however thin a picture is neither side exceeds MaxRaster.
-    const int wanted = RasterBucket(drawPixels);
+    const bool other = vector && _rasteriser && !state.ownRaster;
+    const int wanted = RasterBucket(drawPixels, other);
     if (state.texture && (!vector || wanted <= state.rasterSide)) return state.texture;
 
-    SDL_Surface* surface = nullptr;
     const std::string file = sprite.SourceFile().string();
-    int rasterSide = wanted;
+    if (other && wanted > StandInRaster) {
+        engine::TextureId texture;
+        if (FromRasteriser(state, file, authored, wanted, texture)) return texture;
+        state.ownRaster = true;
+    }
+    SDL_Surface* surface = nullptr;
     if (vector) {
-        const float longer = std::max(authored.x, authored.y);
-        const auto side = [&](int longSide, float authoredSide) {
-            return std::max(1, static_cast<int>(std::lround(longSide * authoredSide / longer)));
-        };
-        const int w = side(wanted, authored.x), h = side(wanted, authored.y);
-        const RasterAnswer answer = _rasteriser && !state.ownRaster && wanted > StandInRaster
-                                        ? _rasteriser(file, w, h, _rgba)
-                                        : RasterAnswer::Failed;
-        if (answer == RasterAnswer::Ready) {
-            surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (surface && _rgba.size() == static_cast<size_t>(w) * h * 4)
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
-                                _rgba.data() + static_cast<size_t>(y) * w * 4,
-                                static_cast<size_t>(w) * 4);
-        } else if (answer == RasterAnswer::Pending) {
-            // A small raster made here stands in for the few frames until the picture comes.
-            if (state.texture) return state.texture;
-            rasterSide = StandInRaster;
-            surface =
-                RasteriseHere(file, side(rasterSide, authored.x), side(rasterSide, authored.y));
-        } else {
-            state.ownRaster = true;
-            surface = RasteriseHere(file, w, h);
-        }
+        const glm::ivec2 size = RasterSize(authored, wanted);
+        surface = RasteriseHere(file, size.x, size.y);
     } else {
         surface = IMG_Load(file.c_str());
     }
@@ -159,7 +166,72 @@ engine::TextureId SdlRenderBackend::SpriteTexture(const engine::Sprite& sprite, 
     }
     if (state.texture) ReleaseTexture(state.texture);
     state.texture = Store(texture);
-    state.rasterSide = rasterSide;
+    state.rasterSide = wanted;
+    return state.texture;
+}
+
+bool SdlRenderBackend::FromRasteriser(SpriteTextureState& state, const std::string& file,
+                                      glm::vec2 authored, int side, engine::TextureId& texture) {
+    Fill& fill = state.fill;
+    // A raster under way is finished at its size, unless a larger one is wanted.
+    if (fill.side < side) {
+        if (fill.texture) SDL_DestroyTexture(fill.texture);
+        fill = {};
+        fill.side = side;
+        fill.size = RasterSize(authored, side);
+    }
+    const int w = fill.size.x, h = fill.size.y;
+    if (!fill.texture) {
+        const RasterAnswer answer = _rasteriser(file, w, h, fill.pixels);
+        if (answer == RasterAnswer::Failed) {
+            fill = {};
+            return false;
+        }
+        if (answer == RasterAnswer::Pending) {
+            texture = StandIn(state, file, authored);
+            return true;
+        }
+        fill.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!fill.texture || fill.pixels.size() != static_cast<size_t>(w) * h * 4) {
+            if (fill.texture) SDL_DestroyTexture(fill.texture);
+            fill = {};
+            return false;
+        }
+    }
+    // Bands of rows while the frame's share of filling lasts: the first band of a frame always.
+    const int bandRows = std::max(1, FillPixelsPerBand / w);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (fill.rows < h && (_fillSeconds == 0 || _fillSeconds < FillSecondsPerFrame)) {
+        const Uint64 began = SDL_GetPerformanceCounter();
+        const SDL_Rect band{0, fill.rows, w, std::min(bandRows, h - fill.rows)};
+        SDL_UpdateTexture(fill.texture, &band,
+                          fill.pixels.data() + static_cast<size_t>(fill.rows) * w * 4, w * 4);
+        fill.rows += band.h;
+        _fillSeconds += static_cast<double>(SDL_GetPerformanceCounter() - began) / frequency;
+    }
+    if (fill.rows < h) {
+        texture = StandIn(state, file, authored);
+        return true;
+    }
+    if (state.texture) ReleaseTexture(state.texture);
+    state.texture = Store(fill.texture);
+    state.rasterSide = fill.side;
+    fill = {};
+    texture = state.texture;
+    return true;
+}
+
+engine::TextureId SdlRenderBackend::StandIn(SpriteTextureState& state, const std::string& file,
+                                            glm::vec2 authored) {
+    if (state.texture) return state.texture;
+    const glm::ivec2 size = RasterSize(authored, StandInRaster);
+    SDL_Surface* surface = RasteriseHere(file, size.x, size.y);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!texture) return Unusable;  // nothing until the picture comes
+    state.texture = Store(texture);
+    state.rasterSide = StandInRaster;
     return state.texture;
 }
 

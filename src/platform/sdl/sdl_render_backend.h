@@ -56,15 +56,33 @@ public:
     static constexpr int StandInRaster = 128;
 
 private:
+    // The other rasteriser's picture on its way to a texture: asked for until its pixels are
+    // ready, then filled into its texture a band of rows at a time.
+    struct Fill {
+        int side = 0;  // the longer side of the raster, 0: none under way
+        glm::ivec2 size{0};
+        std::vector<std::uint8_t> pixels;
+        SDL_Texture* texture = nullptr;  // owned until it is filled and stored
+        int rows = 0;                    // the rows filled
+    };
     struct SpriteTextureState {
         engine::TextureId texture;
         int rasterSide = 0;  // the longer side of the raster
         bool failed = false;
         bool ownRaster = false;  // the other rasteriser failed on it
+        Fill fill;
     };
     engine::TextureId Store(SDL_Texture* texture);
     SDL_Texture* Lookup(engine::TextureId id) const;
     TTF_Font* FontFor(const engine::Font& font, int pixelSize);
+    // The other rasteriser's picture for a raster `side` long, or the texture drawn until it is
+    // in place (the last raster, or a stand-in made here), in `texture`. False when the other
+    // rasteriser cannot draw it.
+    bool FromRasteriser(SpriteTextureState& state, const std::string& file, glm::vec2 authored,
+                        int side, engine::TextureId& texture);
+    // The texture in hand, or a small raster made here to stand in for the picture.
+    engine::TextureId StandIn(SpriteTextureState& state, const std::string& file,
+                              glm::vec2 authored);
     // The picture rasterised here at `width`×`height`, or null.
     SDL_Surface* RasteriseHere(const std::string& file, int width, int height);
     // Draws a quad that is a rectangle with a plain part of its texture; false for others.
@@ -80,7 +98,7 @@ private:
     std::string _text;  // NUL-terminated copy of the text being rendered
     int _drawCalls = 0;
     VectorRasteriser _rasteriser;
-    std::vector<std::uint8_t> _rgba;  // the other rasteriser's pixels
+    double _fillSeconds = 0;  // spent filling textures in this frame
 };
 
 }  // namespace platform::sdl

@@ -45,9 +45,10 @@ TEST(SdlAudio, AnAudioDriverThatFailsFallsBackAndTheGameGoesOn) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-// A window holds its first sounds until its first frame is shown: the device opens then, and
-// the sounds start with what was asked of them meanwhile. A loop (the music) is the mixer's
-// music stream, apart from the effects' channels.
+// A window holds its first sounds until its first frame is shown (in a browser, until the first
+// tap): then, a step a frame, the device opens and the sounds start one at a time with what was
+// asked of them meanwhile. A loop (the music) is the mixer's music stream, apart from the
+// effects' channels.
 TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto clip = AudioClip::FromWav(audiotest::MakeWav({.rate = 22050, .seconds = 0.5}), "beep.wav");
@@ -70,18 +71,25 @@ TEST(SdlAudio, HeldSoundsWaitForTheDeviceAndStartAsLastAskedFor) {
         music.SetVolume(0.25f);
         stopped.Stop();
 
-        platform::sdl::StartHeldSounds(engine);
+        EXPECT_TRUE(platform::sdl::StartHeldSounds(engine));
         ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-        EXPECT_EQ(Mix_Playing(-1), 0) << "the stopped sound never starts";
+        EXPECT_EQ(Mix_PlayingMusic(), 0) << "the device opens in a step of its own";
+        AudioSource& waiting = speaker(false);
+        EXPECT_TRUE(platform::sdl::StartHeldSounds(engine));
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the first held sound, on its channel";
+        EXPECT_EQ(static_cast<int>(waiting.Voice().Slot()), 0);
+        EXPECT_TRUE(platform::sdl::StartHeldSounds(engine));
+        EXPECT_FALSE(platform::sdl::StartHeldSounds(engine)) << "the stopped sound never starts";
+        EXPECT_EQ(Mix_Playing(-1), 1);
         EXPECT_EQ(Mix_PlayingMusic(), 1);
         EXPECT_EQ(Mix_VolumeMusic(-1), 32);
         speaker(false);
-        EXPECT_EQ(Mix_Playing(-1), 1) << "a sound asked for now starts at once";
+        EXPECT_EQ(Mix_Playing(-1), 2) << "a sound asked for now starts at once";
         music.SetVolume(0.5f);
         EXPECT_EQ(Mix_VolumeMusic(-1), 64);
         music.Stop();
         EXPECT_EQ(Mix_PlayingMusic(), 0);
-        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(Mix_Playing(-1), 2);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
@@ -106,7 +114,8 @@ TEST(SdlAudio, ASoundStartedPartwayPlaysTheRestOfItsClip) {
         rest.PlayFrom(0.375f);
         past.PlayFrom(0.5f);
         EXPECT_FALSE(past.Voice()) << "nothing is left to play";
-        platform::sdl::StartHeldSounds(engine);
+        while (platform::sdl::StartHeldSounds(engine)) {
+        }
         const Mix_Chunk* all = Mix_GetChunk(static_cast<int>(whole.Voice().Slot()));
         const Mix_Chunk* tail = Mix_GetChunk(static_cast<int>(rest.Voice().Slot()));
         ASSERT_TRUE(all && tail) << held;
