@@ -32,9 +32,12 @@ const index = readFileSync(join(pageDir, 'index.html'), 'utf8')
   .replace('@FILES@', JSON.stringify(programFiles).replaceAll('"', '&quot;'));
 writeFileSync(join(out, 'index.html'), index);
 
-// The files the offline copy keeps, by the addresses the page asks for them at.
+// The files the offline copy keeps, by the addresses the page asks for them at. The maskable
+// icon is not among them: only a launcher installing the game reads it, online, and it would
+// add a tenth of a megabyte to every first visit.
 const versioned = new Set([...program, 'skylock-page.js']);
-const cached = ['index.html', 'skylock-page.js', ...program, ...assets].map((name) => ({
+const offline = assets.filter((name) => name !== 'icons/icon-maskable-512.png');
+const cached = ['index.html', 'skylock-page.js', ...program, ...offline].map((name) => ({
   url: versioned.has(name) ? `${name}?v=${build}` : name,
   sha256: sha256(read(name)),
 }));
