@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/random/random.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -33,6 +34,7 @@
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "platform/headless/headless_runner.h"
+#include "smoke.h"
 #include "support/alloc_counter.h"
 #include "temp_data_folder.h"
 
@@ -53,6 +55,8 @@ struct Game {
     explicit Game(bool withAutoplay = false, bool returningPlayer = false)
         : autoplay(withAutoplay) {
         engine::Engine& engine = GetEngine();
+        // Every game draws the same formations and kinds, so repetitions play the same level.
+        engine::Random::Seed(1);
         game::InstallGame(engine);
         auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
         if (autoplay) engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
@@ -131,7 +135,7 @@ void BM_LevelPeakMemory(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
     state.counters["before_MiB"] = static_cast<double>(before) / 1024.0;
 }
-BENCHMARK(BM_LevelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPeakMemory)->Iterations(Frames(1))->Unit(benchmark::kMillisecond);
 
 // LoadSceneNow("Game") as the program's first scene: the services, the pool of 100 cars, the
 // 81 ground tiles, the windows. Resources stay loaded from one start to the next, as they do
@@ -199,8 +203,8 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(25 * FramesPerSecond)
-    ->Repetitions(3)
+    ->Iterations(Frames(25 * FramesPerSecond))
+    ->Repetitions(Repeats(3))
     ->Unit(benchmark::kMicrosecond);
 
 // A whole level played by the built-in player, from the frame after its tap on play until the
@@ -265,8 +269,6 @@ void BM_Formation(benchmark::State& state) {
     state.counters["cars"] = static_cast<double>(cars->TempColumn().size());
     if (cars->TempColumn().size() != carsBefore) state.SkipWithError("cars were lost while timed");
 }
-BENCHMARK(BM_Formation)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Formation)->Arg(1000)->Iterations(Frames(600))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

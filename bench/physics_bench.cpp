@@ -20,6 +20,7 @@
 #include "engine/physics3d/rigidbody.h"
 #include "engine/physics3d/sphere_collider3d.h"
 
+#include "smoke.h"
 #include "support/alloc_counter.h"
 
 using namespace engine;
@@ -93,5 +94,3 @@ void BM_PulledBodies(benchmark::State& state) {
 BENCHMARK(BM_PulledBodies)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The engine's reference workload: a scene built from the engine's own parts that does what a
 // level does, scaled by the number of cars, so that two builds can be compared on the same
-// work. One iteration is one headless frame (1/60 s, fixed steps of 0.02 s).
+// work, and beside it the same work with no engine (floor.h). One iteration is one headless
+// frame (1/60 s, fixed steps of 0.02 s).
 //
 // The scene: 81 ground sprites in a 9 x 9 grid; a camera holder with the main camera and a
 // crosshair sprite that pulses (scale 1.3 to 1.6 and back, linear; alpha 0.5 to 1 and back,
@@ -11,15 +12,21 @@
 // heading in 0.3 s, fading each car's track out meanwhile and back in when a turn completes.
 // Every frame: a point query and a 0.1 downward ray at the crosshair, and a HUD label update.
 //
-// Modes: `restart` kills every car's turn and track fade and starts them again on every
-// fixed step; `game` keeps a turn that still heads the same way and a fade-out that is still
-// running, as the game's group mover does.
+// Rules: `restart` is the group movement's rule as written: every fixed step kills each car's
+// track fades, fades the track out and starts a new turn, while the turns of earlier steps run
+// on (about fifteen per car); `game` is the game's group mover, which keeps a turn that still
+// heads the same way and a fade-out that is still running.
 //
-// Counters: `allocs_per_frame` (heap allocations per timed frame), `turns_done` (turns that
-// completed in the timed frames: the same in two builds that do the same work) and `cars`.
-// The random points come from the benchmark's own seeded generator.
+// Counters: `allocs_per_frame` (heap calls per timed frame), `turns_started`, `turns_done`
+// (turns that completed) and `fades` (track fades started) in the timed frames, the same in two
+// builds that do the same work and in the floor; `tweens` running at the end; `us` and
+// `floor_us` the processor time of a frame, ours and the floor's, measured in alternating
+// blocks of frames in the same run, and `x_floor` their ratio. The random points come from the
+// benchmark's own seeded generator.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +49,8 @@
 #include "engine/ui/rect_transform.h"
 #include "platform/headless/headless_runner.h"
 
+#include "floor.h"
+#include "smoke.h"
 #include "support/alloc_counter.h"
 
 using namespace engine;
@@ -97,32 +106,42 @@ struct Car {
 };
 
 // Turns the group's cars toward the heading every fixed step, after the group's drift.
+struct Counts {
+    long turnsStarted = 0;
+    long turnsDone = 0;
+    long fades = 0;
+};
+
 class Turner : public Component {
 public:
-    Turner(Mode mode, const Drift& drift, std::vector<Car>& cars, long& turnsDone)
-        : _mode(mode), _drift(drift), _cars(cars), _turnsDone(turnsDone) {}
+    Turner(Mode mode, const Drift& drift, std::vector<Car>& cars, Counts& counts)
+        : _mode(mode), _drift(drift), _cars(cars), _counts(counts) {}
     void FixedUpdate() override {
         const glm::vec3 p = GetTransform().Position();
         glm::vec2 h = _drift.Target() - glm::vec2(p);
         const float length = glm::length(h);
         h = length > 1e-5f ? h / length : glm::vec2(0.0f);
         const float angle = std::atan2(h.y, h.x) * 57.29578f + SpriteOffset;
-        long* done = &_turnsDone;
+        Counts* counts = &_counts;
+        const bool game = _mode == Mode::Game;
         for (Car& car : _cars) {
             SpriteRenderer* track = car.track;
-            const bool keep = _mode == Mode::Game;
-            if (!keep || !car.fadeOut.IsActive()) {
+            if (!game || !car.fadeOut.IsActive()) {
                 Tweens::KillAll(*track);
                 car.fadeOut = Tweens::Fade(*track, 0.0f, 0.05f);
+                ++_counts.fades;
             }
-            if (keep && car.turn.IsActive() && std::abs(car.turnAngle - angle) < 0.01f) continue;
-            Tweens::KillAll(*car.transform);
+            if (game && car.turn.IsActive() && std::abs(car.turnAngle - angle) < 0.01f) continue;
+            // The game's mover ends the old turn; the rule as written lets it run on.
+            if (game) Tweens::KillAll(*car.transform);
             car.turn = Tweens::Rotate(*car.transform, {0.0f, 0.0f, angle}, TurnSeconds)
-                           .OnComplete([track, done] {
-                               ++*done;
+                           .OnComplete([track, counts] {
+                               ++counts->turnsDone;
+                               ++counts->fades;
                                Tweens::Fade(*track, 1.0f, 0.2f);
                            });
             car.turnAngle = angle;
+            ++_counts.turnsStarted;
         }
     }
 
@@ -130,7 +149,7 @@ private:
     Mode _mode;
     const Drift& _drift;
     std::vector<Car>& _cars;
-    long& _turnsDone;
+    Counts& _counts;
 };
 
 // Every frame: the attack's point query and ray at the crosshair, and the HUD's label.
@@ -156,7 +175,7 @@ struct Scene {
     std::unique_ptr<platform::HeadlessRunner> runner = MakeRunner();
     std::mt19937 random{7};
     std::vector<Car> cars;
-    long turnsDone = 0;
+    Counts counts;
     GameObject* group = nullptr;
 
     Scene(int carCount, Mode mode) {
@@ -212,7 +231,7 @@ struct Scene {
             cars.push_back({&car.GetTransform(), &track, {}, 0.0f, {}});
         }
         const Drift& drift = group->AddComponent<Drift>(random);
-        group->AddComponent<Turner>(mode, drift, cars, turnsDone);
+        group->AddComponent<Turner>(mode, drift, cars, counts);
 
         GameObject& canvas = e.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
@@ -224,39 +243,88 @@ struct Scene {
     }
 };
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_Reference(benchmark::State& state) {
     const int carCount = static_cast<int>(state.range(0));
     const Mode mode = state.range(1) == 0 ? Mode::Restart : Mode::Game;
     state.SetLabel(mode == Mode::Restart ? "restart" : "game");
     Scene scene(carCount, mode);
-    scene.runner->Step(60);  // a second of warm-up: pools and lists at their working size
-    const long turnsBefore = scene.turnsDone;
-    const long before = alloc_counter::Count();
-    for (auto _ : state) scene.runner->Step();
+    floor_bench::Floor floor(carCount, mode == Mode::Game);
+    // A second of warm-up: pools and lists at their working size, the running tweens at their
+    // steady count.
+    scene.runner->Step(60);
+    for (int i = 0; i < 60; ++i) floor.Frame();
+    const Counts before = scene.counts;
+    const long floorStarted = floor.turnsStarted, floorDone = floor.turnsDone,
+               floorFades = floor.fadesStarted;
+    const long allocsBefore = alloc_counter::Count();
+    // Ours and the floor's frames alternate in blocks, so that both see the same machine.
+    constexpr int Block = 30;
+    double ours = 0, floorSeconds = 0;
+    long floorFrames = 0, frame = 0;
+    double started = ThreadSeconds();
+    for (auto _ : state) {
+        scene.runner->Step();
+        if (++frame % Block != 0) continue;
+        state.PauseTiming();
+        const double now = ThreadSeconds();
+        ours += now - started;
+        for (int i = 0; i < Block; ++i) floor.Frame();
+        floorFrames += Block;
+        started = ThreadSeconds();
+        floorSeconds += started - now;
+        benchmark::DoNotOptimize(floor.found);
+        state.ResumeTiming();
+    }
+    ours += ThreadSeconds() - started;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(alloc_counter::Count() - before) / frames;
-    state.counters["turns_done"] = static_cast<double>(scene.turnsDone - turnsBefore);
+        static_cast<double>(alloc_counter::Count() - allocsBefore) / frames;
+    state.counters["turns_started"] =
+        static_cast<double>(scene.counts.turnsStarted - before.turnsStarted);
+    state.counters["turns_done"] = static_cast<double>(scene.counts.turnsDone - before.turnsDone);
+    state.counters["fades"] = static_cast<double>(scene.counts.fades - before.fades);
+    state.counters["floor_turns_started"] = static_cast<double>(floor.turnsStarted - floorStarted);
+    state.counters["floor_turns_done"] = static_cast<double>(floor.turnsDone - floorDone);
+    state.counters["floor_fades"] = static_cast<double>(floor.fadesStarted - floorFades);
+    state.counters["tweens"] =
+        static_cast<double>(scene.runner->GetEngine().GetSystem<TweenSystem>()->ActiveCount());
     state.counters["cars"] = carCount;
+    const double usPerFrame = 1e6 * ours / frames;
+    state.counters["us"] = usPerFrame;
+    if (floorFrames > 0) {
+        const double floorUs = 1e6 * floorSeconds / static_cast<double>(floorFrames);
+        state.counters["floor_us"] = floorUs;
+        state.counters["x_floor"] = floorUs > 0 ? usPerFrame / floorUs : 0;
+    }
 }
 // Ten seconds of play for every size but the largest, which plays four.
 BENCHMARK(BM_Reference)
     ->ArgNames({"cars", "game"})
-    ->Args({0, 0})
     ->Args({7, 0})
+    ->Args({30, 0})
     ->Args({100, 0})
+    ->Args({300, 0})
     ->Args({1000, 0})
-    ->Args({0, 1})
+    ->Args({3000, 0})
     ->Args({7, 1})
+    ->Args({30, 1})
     ->Args({100, 1})
+    ->Args({300, 1})
     ->Args({1000, 1})
-    ->Iterations(600)
+    ->Args({3000, 1})
+    ->Iterations(Frames(600))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference)
     ->ArgNames({"cars", "game"})
     ->Args({10000, 0})
     ->Args({10000, 1})
-    ->Iterations(240)
+    ->Iterations(Frames(240))
     ->Unit(benchmark::kMicrosecond);
 
 // Destroying the whole scene after a second of play (the engine shutting down): every
@@ -278,8 +346,10 @@ void BM_DestroyScene(benchmark::State& state) {
     }
     state.counters["cars"] = carCount;
 }
-BENCHMARK(BM_DestroyScene)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyScene)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(Frames(3))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

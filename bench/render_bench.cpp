@@ -32,6 +32,7 @@
 #include "game/persistence/save_manager.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_render_backend.h"
+#include "smoke.h"
 #include "temp_data_folder.h"
 
 namespace {
@@ -122,7 +123,7 @@ void BM_DrawnLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawnLevelFrame)
     ->Arg(540)
     ->Arg(1080)
-    ->Iterations(25 * FramesPerSecond)
+    ->Iterations(Frames(25 * FramesPerSecond))
     ->Unit(benchmark::kMicrosecond);
 
 // N car sprites (bodies, tracks and lights in the car's own sorting orders, so three pictures)
@@ -158,5 +159,3 @@ void BM_DrawnSprites(benchmark::State& state) {
 BENCHMARK(BM_DrawnSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

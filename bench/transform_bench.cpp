@@ -9,6 +9,7 @@
 
 #include "bench_runner.h"
 #include "engine/core/game_object.h"
+#include "smoke.h"
 
 using namespace engine;
 
@@ -56,5 +57,3 @@ void BM_MovedGroupRead(benchmark::State& state) {
 BENCHMARK(BM_MovedGroupRead)->Arg(100)->Arg(1000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include "engine/tween/tweens.h"
 #include "platform/headless/headless_runner.h"
 
+#include "smoke.h"
 #include "support/alloc_counter.h"
 
 using namespace engine;
@@ -165,5 +166,3 @@ void BM_CarTurnChurn(benchmark::State& state) {
 BENCHMARK(BM_CarTurnChurn)->Arg(100)->Arg(1000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -23,6 +23,11 @@ constexpr int PositionIterations = 3;
 // list) when a shape is about to be removed.
 constexpr size_t MaxPendingMoves = 4096;
 constexpr size_t MaxPendingMovesOnRemoval = 256;
+// What Box2D's broad phase is sized for when the world is made (see ReserveBox2D): moved
+// shapes and candidate pairs between one step and the next.
+constexpr int ReservedStack = 32;
+constexpr int ReservedMoves = 8192;
+constexpr int ReservedPairs = 2048;
 
 struct Pose2D {
     glm::vec2 position;
@@ -140,6 +145,46 @@ Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f,
     _current.reserve(64);
     _events.reserve(64);
     _overlaps.reserve(16);
+    ReserveBox2D();
+}
+
+void Physics2DWorld::ReserveBox2D() {
+    // Box2D grows its broad phase's buffers of moved shapes and of candidate pairs by
+    // doubling, the first time a scene needs more: a level that meets more moves or more pairs
+    // late would allocate in its frames. A stack of shapes, touched again and again, grows
+    // both here to more than a level needs, and Box2D keeps them. A touched shape is a move
+    // each time, and the last of the stack finds every other one when Box2D takes note of its
+    // move (the others, moved too, leave the pair to it). The stack is removed before Box2D
+    // takes note of the lone shape's moves, which then cost it nothing.
+    std::vector<b2Body*> stack;
+    stack.reserve(ReservedStack);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < ReservedStack; ++i) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        stack.push_back(_box2d->CreateBody(&def));
+        stack.back()->CreateFixture(&box, 0.0f);
+    }
+    b2Fixture* last = stack.back()->GetFixtureList();
+    for (int pairs = ReservedStack * (ReservedStack - 1) / 2; pairs < ReservedPairs;
+         pairs += ReservedStack - 1)
+        last->Refilter();
+    TakeNoteNow();
+    for (b2Body* b : stack) _box2d->DestroyBody(b);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    b2Body* alone = _box2d->CreateBody(&def);
+    b2Fixture* touched = alone->CreateFixture(&box, 0.0f);
+    for (int moves = 1; moves < ReservedMoves; ++moves) touched->Refilter();
+    _box2d->DestroyBody(alone);  // its moves stay listed, as removed shapes
+    TakeNoteNow();
+}
+
+void Physics2DWorld::TakeNoteNow() {
+    _box2d->SetAutoClearForces(false);
+    _box2d->Step(0.0f, 0, 0);
+    _box2d->SetAutoClearForces(true);
 }
 
 Physics2DWorld::~Physics2DWorld() {
@@ -308,9 +353,7 @@ void Physics2DWorld::TakeNoteOfMoves() {
     // Each move costs Box2D a search for neighbours, so this is not done on every sync.
     _pendingMoves = 0;
     if (!_bodies.empty()) return;  // the next step takes note
-    _box2d->SetAutoClearForces(false);
-    _box2d->Step(0.0f, 0, 0);
-    _box2d->SetAutoClearForces(true);
+    TakeNoteNow();
 }
 
 void Physics2DWorld::WriteBack(Rigidbody2D& rb) {

@@ -64,6 +64,9 @@ private:
     // `now` is the transform clock's reading for this sync.
     void SyncCollider(Collider2D& collider, std::uint64_t now);
     void CloseHoles();
+    void ReserveBox2D();
+    // A step of no time: Box2D takes note of the moved shapes and does nothing else.
+    void TakeNoteNow();
     void TakeNoteOfMoves();
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);

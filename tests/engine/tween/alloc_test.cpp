@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -48,6 +49,36 @@ TEST_F(TweenTest, StartingAndEndingTweensEveryFrameAllocatesNothingOnceWarm) {
     for (int i = 0; i < 120; ++i) step();
     EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_GT(landed, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The counter every allocation check of the tests and benchmarks reads sees the C heap calls
+// too, which is how libraries such as Box2D allocate; AddressSanitizer keeps those to itself.
+TEST(AllocCounter, CountsTheCHeapCallsAsWellAsNew) {
+#if SKYLOCK_COUNT_MALLOC
+    // Called through pointers the optimiser cannot see through, so that no call is elided.
+    void* (*volatile allocate)(size_t) = &std::malloc;
+    void* (*volatile zeroed)(size_t, size_t) = &std::calloc;
+    void* (*volatile resize)(void*, size_t) = &std::realloc;
+    void* (*volatile aligned)(size_t, size_t) = &std::aligned_alloc;
+    int (*volatile posixAligned)(void**, size_t, size_t) = &posix_memalign;
+    const long before = alloc_counter::Count();
+    void* p = allocate(24);
+    p = resize(p, 4096);
+    std::free(p);
+    std::free(zeroed(4, 8));
+    std::free(aligned(64, 128));
+    void* q = nullptr;
+    ASSERT_EQ(posixAligned(&q, 64, 100), 0);
+    std::free(q);
+    EXPECT_EQ(posixAligned(&q, 3, 100), EINVAL);  // not a power of two: no call
+    EXPECT_EQ(alloc_counter::Count() - before, 5);
+#else
+    GTEST_SKIP() << "C heap calls are not replaced in this build";
+#endif
 }
 
 }  // namespace
