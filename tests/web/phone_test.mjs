@@ -176,8 +176,8 @@ async function tapOnTheFirstFrame(browser) {
     const latency = (r) => r.answered - r.tap;
     answers.sort((a, b) => latency(a) - latency(b));
     median = latency(answers[1]);
-    const show = (r) => `${latency(r).toFixed(0)} ms (first frame at ${r.first.toFixed(0)}, answered at ${r.answered.toFixed(0)}; long tasks after the first frame: ${r.after.join(', ') || 'none'})`;
-    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${show(answers[1])}; ${answers.map(show).join('; ')}; the target is ${target} ms`);
+    const m = answers[1];
+    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${median.toFixed(0)} ms (${answers.map((r) => latency(r).toFixed(0)).join(', ')}; the median start's first frame at ${m.first.toFixed(0)} ms, its long tasks after it: ${m.after.join(', ') || 'none'} ms); the target is ${target} ms`);
   }
   assert.ok(median <= target, `a median of at most ${target} ms: ${median.toFixed(0)}`);
 }

@@ -47,6 +47,10 @@ glm::ivec2 RasterSize(glm::vec2 authored, int longSide) {
 // What one frame spends filling textures from the other rasteriser's pixels, and the rows it
 // fills at a time (about a megabyte): a large picture is filled over a few frames.
 constexpr double FillSecondsPerFrame = 0.004;
+// What a frame after the first spends making stand-ins here (a few milliseconds each): a
+// picture met once that is spent waits a frame or two, drawn as nothing, rather than holding
+// the frame back (the first formation and the HUD bring a dozen at once).
+constexpr double StandInSecondsPerFrame = 0.004;
 constexpr int FillPixelsPerBand = 1 << 18;
 
 constexpr engine::TextureId Unusable{-1};  // a picture that failed to load: drawn as nothing
@@ -103,6 +107,8 @@ void SdlRenderBackend::BeginFrame(const engine::Color& clear) {
         SDL_RenderClear(_renderer);
     _drawCalls = 0;
     _fillSeconds = 0;
+    _standInSeconds = 0;
+    ++_frames;
     // Untextured triangles (plain-colour images, gizmos) blend by the draw mode.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -225,8 +231,12 @@ bool SdlRenderBackend::FromRasteriser(SpriteTextureState& state, const std::stri
 engine::TextureId SdlRenderBackend::StandIn(SpriteTextureState& state, const std::string& file,
                                             glm::vec2 authored) {
     if (state.texture) return state.texture;
+    if (_frames > 1 && _standInSeconds >= StandInSecondsPerFrame) return Unusable;
+    const Uint64 began = SDL_GetPerformanceCounter();
     const glm::ivec2 size = RasterSize(authored, StandInRaster);
     SDL_Surface* surface = RasteriseHere(file, size.x, size.y);
+    _standInSeconds += static_cast<double>(SDL_GetPerformanceCounter() - began) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) return Unusable;  // nothing until the picture comes

@@ -98,7 +98,9 @@ private:
     std::string _text;  // NUL-terminated copy of the text being rendered
     int _drawCalls = 0;
     VectorRasteriser _rasteriser;
-    double _fillSeconds = 0;  // spent filling textures in this frame
+    double _fillSeconds = 0;     // spent filling textures in this frame
+    double _standInSeconds = 0;  // spent making stand-ins in this frame
+    int _frames = 0;             // begun
 };
 
 }  // namespace platform::sdl
