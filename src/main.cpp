@@ -155,6 +155,8 @@ platform::sdl::WindowOptions WindowOptionsFor(Run& run) {
     w.height = o.windowHeight;
     w.screenshotFile = o.screenshotFile;
     w.screenshotAt = o.screenshotAt;
+    w.screenshotCount = o.screenshotCount;
+    w.screenshotEvery = o.screenshotEvery;
     w.shouldStop = [&run] { return RunShouldEnd(*run.engine, run.options); };
     w.onOpened = [&run] { run.engine->Scenes().LoadSceneNow(run.firstScene); };
     return w;
@@ -204,6 +206,7 @@ void SetUpDataFolder(const game::ProgramOptions& o) {
 #if SKYLOCK_WEB
     platform::web::InstallSaveSync();
     platform::web::InstallVibration();
+    platform::web::ReadMotionPreference();
 #endif
 }
 

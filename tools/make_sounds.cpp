@@ -353,6 +353,18 @@ double AliasLevel(Render render, double peakLevel = 0.8) {
     return 20 * std::log10(std::max(loudest, 1e-12));
 }
 
+// The tick of each of the countdown's last five seconds: a short, dry wooden knock with a
+// clear pitch, heard over the music and unlike the lock's beeps.
+Signal Tick() {
+    Noise noise;
+    Signal s = Note(Wave::Sine, 0.07, 1750, 0.0008, 0.6);
+    Mix(s, Note(Wave::Triangle, 0.05, 880, 0.0008, 0.5), 0.0, 0.5);
+    Signal knock = FilteredNoise(0.015, 5000, 1500, noise);
+    Envelope(knock, 0.0003);
+    Mix(s, knock, 0.0, 0.5);
+    return s;
+}
+
 // --- the music ---
 
 // Adds `part` into the loop `into` at `at` seconds, wrapping past the end to the start, so a
@@ -553,6 +565,7 @@ int main(int argc, char** argv) {
         {"lose", Lose},
         {"reload", Reload},
         {"lock", Lock},
+        {"tick", Tick},
     };
     for (const auto& [name, make] : sounds)
         if (!write(name, Encode(make()), Rate)) return 1;

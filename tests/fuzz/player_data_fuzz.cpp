@@ -1,6 +1,7 @@
-// Whatever bytes the player-data, configuration and best-score files hold, reading them gives a
-// record or a SaveFileError, and a record that was read writes back as text that reads as the
-// same record. The stores over the real files always end with their records and files usable.
+// Whatever bytes the player-data, configuration, best-score and motion-setting files hold,
+// reading them gives a record or a SaveFileError, and a record that was read writes back as
+// text that reads as the same record. The stores over the real files always end with their
+// records and files usable.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "game/persistence/game_config.h"
 #include "game/persistence/json_text.h"
 #include "game/persistence/json_writer_reader.h"
+#include "game/persistence/motion_setting.h"
 #include "game/persistence/player_data.h"
 #include "game/persistence/save_file_error.h"
 #include "game/persistence/save_load_service.h"
@@ -44,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAndRoundTrip<game::PlayerData>(text);
     ReadAndRoundTrip<game::GameConfig>(text);
     ReadAndRoundTrip<game::BestScore>(text);
+    ReadAndRoundTrip<game::MotionSetting>(text);
 
     fuzzing::ClearScratch();
     game::SaveProblems::Forget();
@@ -61,5 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::WriteFile(fuzzing::ScratchFolder() / "BestScore", text);
     const game::BestScoreStore best(files);
     if (best.Points() < 0 || game::BestScoreStore(files).Points() != best.Points()) std::abort();
+
+    fuzzing::WriteFile(fuzzing::ScratchFolder() / "MotionSetting", text);
+    const game::MotionSettingStore motion(files);
+    if (game::MotionSettingStore(files).Reduced() != motion.Reduced()) std::abort();
     return 0;
 }

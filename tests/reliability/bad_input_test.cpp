@@ -185,6 +185,10 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         {{"--screenshot", shot, "--screenshot-at", "5", "--max-seconds", "2", "--data-dir", data},
          2,
          "--screenshot-at 5 is after the run's end (--max-seconds 2)"},
+        {{"--screenshot", shot, "--screenshots", "0", "--data-dir", data}, 2, "--screenshots"},
+        {{"--screenshot", shot, "--screenshot-every", "-1", "--data-dir", data},
+         2,
+         "--screenshot-every"},
         // Known only when the run is over: the levels ran out before the picture's time.
         {{"--screenshot", shot, "--screenshot-at", "100", "--autoplay", "--levels", "1",
           "--data-dir", data},
@@ -242,6 +246,11 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         {"a negative best score", "BestScore", R"({"_points":-40})", R"({"_points":0})"},
         {"a best score nested 100,000 deep", "BestScore", R"({"_points":)" + Nested(100000) + "}",
          R"({"_points":0})"},
+        {"binary motion setting", "MotionSetting", binary, R"({"_reducedMotion":false})"},
+        {"a motion setting of the wrong kind", "MotionSetting", R"({"_reducedMotion":"yes"})",
+         R"({"_reducedMotion":false})"},
+        {"a motion setting nested 100,000 deep", "MotionSetting",
+         R"({"_reducedMotion":)" + Nested(100000) + "}", R"({"_reducedMotion":false})"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
     };

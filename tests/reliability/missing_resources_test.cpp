@@ -20,23 +20,12 @@ using namespace reliability;
 namespace {
 
 // Files that no scene reads: notes and licences, the kinds of the pooled factories that the
-// game never builds, car sprites that no car shows, the windows the game never opens, and the
-// local store's catalogue (without which the store is unavailable, as a phone's store can be).
+// game never builds, the windows the game never opens, and the local store's catalogue
+// (without which the store is unavailable, as a phone's store can be).
 bool ReadByNoScene(const std::string& file) {
     static const char* const unread[] = {
-        "Fonts/LICENSE",
-        "Sprites/README.md",
-        "Entities/",
-        "GameResurces/",
-        "Sprites/Cars/pickup_lights",
-        "Sprites/Cars/pickup_track",
-        "Sprites/Cars/tank_lights",
-        "Sprites/Cars/tank_track",
-        "Sprites/Cars/truck_lights",
-        "Sprites/Cars/truck_track",
-        "UI/Windows/Complete",
-        "UI/Windows/Fail",
-        "Store/Catalog",
+        "Fonts/LICENSE",       "Sprites/README.md", "Entities/",     "GameResurces/",
+        "UI/Windows/Complete", "UI/Windows/Fail",   "Store/Catalog",
     };
     return std::any_of(std::begin(unread), std::end(unread),
                        [&](const char* part) { return file.rfind(part, 0) == 0; });

@@ -5,6 +5,7 @@
 #include "game/gameplay/gravity_attractor.h"
 #include "game/persistence/best_score.h"
 #include "game/persistence/json_writer_reader.h"
+#include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/asset_service.h"
 #include "game/services/entity_pool_factory.h"
@@ -34,6 +35,7 @@ void ServicesInstaller::BindSaveLoadService(engine::Container& c) {
     c.Bind<IWriterReader, JsonWriterReader>();
     c.Bind<ISaveLoadService, SaveLoadService, IWriterReader>();
     c.Bind<BestScoreStore, BestScoreStore, IWriterReader>();
+    c.Bind<MotionSettingStore, MotionSettingStore, IWriterReader>();
 }
 
 void ServicesInstaller::BindPoolService(engine::Container& c) {

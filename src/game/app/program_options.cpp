@@ -44,6 +44,8 @@ std::string OptionsHelp() {
            "  --report FILE         write a JSON summary of the run\n"
            "  --screenshot FILE     save a PNG of the frame at the time --screenshot-at gives\n"
            "  --screenshot-at S     game time of the screenshot (default 0)\n"
+           "  --screenshots N       a series of N screenshots from that time, FILE-00.png, …\n"
+           "  --screenshot-every S  the time between them (default 1/30 s)\n"
            "  --window WxH          window size in pixels (default " +
            std::to_string(engine::DefaultScreenWidth) + "x" +
            std::to_string(engine::DefaultScreenHeight) +
@@ -101,6 +103,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!ToDouble(v, d) || d < 0)
                 return r.error = "--screenshot-at needs a time in seconds, not '" + v + "'", r;
             o.screenshotAt = d;
+        } else if (a == "--screenshots") {
+            if (!value(v)) return r;
+            if (!ToInt(v, n) || n < 1 || n > 1000)
+                return r.error = "--screenshots needs a count from 1 to 1000, not '" + v + "'", r;
+            o.screenshotCount = static_cast<int>(n);
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) return r;
+            if (!ToDouble(v, d) || d <= 0)
+                return r.error = "--screenshot-every needs a positive time, not '" + v + "'", r;
+            o.screenshotEvery = d;
         } else if (a == "--window") {
             if (!value(v)) return r;
             const auto x = v.find('x');

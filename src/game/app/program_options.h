@@ -19,6 +19,10 @@ struct ProgramOptions {
     std::string reportFile;
     std::string screenshotFile;
     double screenshotAt = 0;
+    // A series: this many screenshots from screenshotAt, screenshotEvery seconds apart, named
+    // FILE with "-00", "-01", … before its extension.
+    int screenshotCount = 1;
+    double screenshotEvery = 1.0 / 30.0;
     int windowWidth = engine::DefaultScreenWidth;
     int windowHeight = engine::DefaultScreenHeight;
     std::string demo;  // a named demo scene instead of the game

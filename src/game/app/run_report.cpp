@@ -62,11 +62,8 @@ void RunReport::CloseLevel() {
 void RunReport::Fill(LevelRecord& record) const {
     record.carsDestroyed = _carsDestroyed;
     record.destroyedPoints = _destroyedPoints;
-    // The score as the HUD shows it.
-    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>(); hud && hud->ScoreLabel()) {
-        const std::string& text = hud->ScoreLabel()->Text();
-        record.downedPlanes = text.empty() ? 0 : std::atoi(text.c_str());
-    }
+    // The score as the HUD shows it (the total it counts up to, when points were just added).
+    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.downedPlanes = hud->Score();
     record.formations.clear();
     if (Cars* cars = _engine.FindObjectOfType<Cars>())
         for (CarsSchemeType scheme : cars->CreatedSchemes())

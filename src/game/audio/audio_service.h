@@ -31,7 +31,8 @@ namespace game {
     X(start_round, 11) \
     X(lose, 12) \
     X(reload, 13) \
-    X(lock, 14)
+    X(lock, 14) \
+    X(tick, 15)
 // clang-format on
 SKYLOCK_ENUM(AudioClipId, SKYLOCK_AUDIO_CLIP_IDS)
 

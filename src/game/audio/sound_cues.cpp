@@ -8,6 +8,7 @@
 #include "game/gameplay/attack.h"
 #include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
+#include "game/ui/windows/hud_window.h"
 
 namespace game {
 
@@ -34,6 +35,9 @@ void SoundCues::Start() {
         ApplySwitches();
     }
     audio->PlayMusic();
+    if (HUDWindow* hud = engine.FindAnyOfType<HUDWindow>())
+        _finalSecondSubscription = hud->FinalSecond.Subscribe(
+            [audio](int) { audio->OnPlaySound(static_cast<int>(AudioClipId::tick)); });
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
     // The buzz follows the sounds switch: a player who silenced the game silenced it all.

@@ -12,10 +12,10 @@ class ISaveLoadService;
 
 // Ties the game's moments to its sounds: a click for every button, an explosion (one of the
 // three attack sounds) and a short vibration (with the sounds on) for every downed target, a jingle
-// when a round starts and when a level is complete, and the lock cue while the crosshair holds a
-// target. It starts the music, and gives the audio service the configuration's music and sound
-// switches, at scene start and whenever they change. It lives beside the audio service in the
-// scene.
+// when a round starts and when a level is complete, the lock cue while the crosshair holds a
+// target, and a tick in each of the countdown's last five seconds. It starts the music, and gives
+// the audio service the configuration's music and sound switches, at scene start and whenever they
+// change. It lives beside the audio service in the scene.
 class SoundCues : public engine::Component {
 public:
     void Start() override;
@@ -37,6 +37,7 @@ private:
     engine::Subscription _gameStartedSubscription;
     engine::Subscription _gameWinSubscription;
     engine::Subscription _carRemovedSubscription;
+    engine::Subscription _finalSecondSubscription;
 };
 
 }  // namespace game

@@ -24,21 +24,28 @@ class RandomService;
 #define SKYLOCK_CAR_STATES(X) X(Start, 0) X(Move, 1) X(GetDamage, 2) X(Fail, 3)
 SKYLOCK_ENUM(CarState, SKYLOCK_CAR_STATES)
 
-// One target. It never moves by itself: the group moves and turns it. Damage runs a fixed
-// two-stage fade (0.6 s), then the car leaves its column and explodes.
+// One target. It never moves by itself: the group moves and turns it; it is drawn as its kind.
+// Damage flashes it and runs a fixed two-stage fade (0.6 s), then the car leaves its column
+// and explodes, leaving its kind's wreck.
 class Car : public engine::Component {
 public:
     void ReadFields(engine::FieldReader& r);
     void Construct(DataService& dataService, RandomService& randomService, Cars& cars);
+    // Takes on the kind: its points, and its body, lights and track sprites where it names them.
     void Initialize(const CarSettings* settings);
-    // Starts the damage sequence; a car is damaged at most once.
+    // Starts the damage sequence; a car is damaged at most once. The flash and the spawner's
+    // hit signal come in the same call, so that the hit shows in the frame it happens.
     void GetDamage();
     // Spawns the explosion where the car is and destroys the car.
     void Explode();
 
+    // The flash: full at the hit, gone after FlashSeconds.
+    static constexpr float FlashSeconds = 0.18f;
+
     engine::SpriteRenderer* TrackRenderer() const { return _trackRenderer; }
     engine::SpriteRenderer* BodyRenderer() const { return _spriteRenderer; }
     engine::SpriteRenderer* LightsRenderer() const { return _lightsRenderer; }
+    engine::SpriteRenderer* FlashRenderer() const { return _flashRenderer; }
     bool IsKilled() const { return _isKilled; }
     const engine::Template* ExplosionTemplate() const { return _explosionTemplate; }
 
@@ -58,6 +65,7 @@ private:
     const engine::Template* _explosionTemplate = nullptr;
     engine::SpriteRenderer* _lightsRenderer = nullptr;
     engine::SpriteRenderer* _trackRenderer = nullptr;
+    engine::SpriteRenderer* _flashRenderer = nullptr;  // the hit's flash, clear until then
     StatePair<CarState> _carState{CarState::Start, false};
     DataService* _dataService = nullptr;
     engine::Transform* _transform = nullptr;

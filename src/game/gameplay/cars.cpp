@@ -113,7 +113,8 @@ void Cars::FillPool() {
                                                 _pooledExplosion, ExplosionContainerName));
 }
 
-void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at) {
+void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at,
+                          const engine::Sprite* wreck, const glm::quat& rotation) {
     engine::GameObject* object = &explosionTemplate == _pooledExplosion
                                      ? _poolService->GetPoolObject(Explosion::PoolName)
                                      : nullptr;
@@ -121,11 +122,14 @@ void Cars::SpawnExplosion(const engine::Template& explosionTemplate, const glm::
     if (!explosion) {
         engine::GameObject& made = GetGameObject().GetEngine().Instantiate(explosionTemplate, at);
         made.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        // Its burst plays as it starts, at the end of this frame's updates.
+        if (auto* own = made.GetComponent<Explosion>()) own->SetWreck(wreck, rotation);
         return;
     }
     explosion->GetTransform().SetPosition(at);
     explosion->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     object->SetActive(true);
+    explosion->SetWreck(wreck, rotation);
     explosion->Play(_poolService);
 }
 

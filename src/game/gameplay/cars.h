@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
@@ -14,6 +15,10 @@
 #include "engine/core/template.h"
 #include "game/gameplay/cars_scheme_type.h"
 #include "game/util/hashtable.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace game {
 
@@ -43,13 +48,18 @@ public:
     void Initialize(Core* core, Tutorial* tutorial, CameraMover* cameraMover);
 
     static constexpr int PoolSize = 100;
-    static constexpr int ExplosionPoolSize = 10;
+    // A burst keeps its copy while its scorch fades (4 s): more than the kills of a few
+    // seconds of the quickest play.
+    static constexpr int ExplosionPoolSize = 16;
     static constexpr const char* ExplosionContainerName = "ExplosionsContainer";
 
     // Pools the cars, and the explosions of the car template so that a kill builds nothing.
     void FillPool();
-    // An explosion of the template at `at`, from the pool when it holds that kind.
-    void SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at);
+    // An explosion of the template at `at`, from the pool when it holds that kind, leaving
+    // `wreck` (if any) turned by `rotation` on its scorch mark.
+    void SpawnExplosion(const engine::Template& explosionTemplate, const glm::vec3& at,
+                        const engine::Sprite* wreck = nullptr,
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0));
     void CreateCarsByScheme(const glm::vec2& at, CarsSchemeType scheme,
                             const CarSettings* carSettings);
     void CreateCar(const CarSettings* carSettings, const glm::vec2& at);
@@ -66,12 +76,16 @@ public:
     int32_t DownedPlanesAmount = 0;
     int32_t CarsDestroyed = 0;
     const std::vector<Car*>& TempColumn() const { return _tempColumn; }
+    // The kinds of target the spawner draws from.
+    const std::vector<const CarSettings*>& Kinds() const { return _cars; }
     engine::Transform* CarsParent() const { return _carsParent; }
     CarsMover* Mover() const { return _carsMover; }
     // Every formation created since the scene started, in order (for the run report).
     const std::vector<CarsSchemeType>& CreatedSchemes() const { return _createdSchemes; }
     // Raised after each removal with the car's points (for the run report).
     engine::Signal<int32_t> CarDestroyed;
+    // Raised in the frame a car is hit, as its damage sequence starts (the hit's feedback).
+    engine::Signal<Car&> CarHit;
 
 private:
     std::vector<const CarSettings*> _cars;

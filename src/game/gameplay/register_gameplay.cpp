@@ -19,6 +19,7 @@
 #include "game/gameplay/first_play_hint.h"
 #include "game/gameplay/gravity_attractor.h"
 #include "game/gameplay/gravity_body.h"
+#include "game/gameplay/hit_feedback.h"
 #include "game/gameplay/lines.h"
 #include "game/gameplay/plane_attack.h"
 #include "game/gameplay/projectile.h"
@@ -27,6 +28,7 @@
 #include "game/gameplay/swiper.h"
 #include "game/gameplay/title_screen.h"
 #include "game/gameplay/tutorial.h"
+#include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/gizmos_service.h"
 #include "game/services/pool_service.h"
@@ -45,6 +47,7 @@ void RegisterGameplayTypes(engine::Engine& engine) {
     types.Component<CarsMover>("CarsMover").Inject(&CarsMover::Construct);
     types.Component<Car>("Car");
     types.Component<Explosion>("Explosion");
+    types.Component<HitFeedback>("HitFeedback").Inject(&HitFeedback::Construct);
     types.Component<Attack>("Attack");
     types.Component<CarCursor>("CarCursor");
     types.Component<BG>("BG");

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/persistence/motion_setting.h"
 #include "game/ui/i_ui_service.h"
 
 namespace game {
@@ -34,6 +35,8 @@ glm::vec3 TitleScreen::DriftAt(float seconds) const {
 
 void TitleScreen::Update() {
     if (!_shown) return;
+    // Reduced motion holds the drift where it stands; switched back, it carries on from there.
+    if (_motion && _motion->Reduced()) return;
     _elapsed += GetGameObject().GetEngine().Time().deltaTime;
     _ground->SetPosition(_groundStart + DriftAt(_elapsed));
 }

@@ -14,14 +14,18 @@ class Transform;
 namespace game {
 
 class IUIService;
+class MotionSettingStore;
 
-// The title behind the tap-to-play window: the ground drifts slowly around a small loop and
-// the crosshair is hidden (it would show around the PLAY button). On play the ground stays
-// where it is and the crosshair appears.
+// The title behind the tap-to-play window: the ground drifts slowly around a small loop (it
+// stands still while motion is reduced) and the crosshair is hidden (it would show around the
+// PLAY button). On play the ground stays where it is and the crosshair appears.
 class TitleScreen : public engine::Component {
 public:
     void ReadFields(engine::FieldReader& r);
-    void Construct(IUIService& uiService) { _uiService = &uiService; }
+    void Construct(IUIService& uiService, MotionSettingStore& motion) {
+        _uiService = &uiService;
+        _motion = &motion;
+    }
     void Start() override;
     void Update() override;
 
@@ -37,6 +41,7 @@ private:
     float _driftRadius = 1.0f;   // world units
     float _loopSeconds = 40.0f;  // one round of the loop
     IUIService* _uiService = nullptr;
+    MotionSettingStore* _motion = nullptr;
     glm::vec3 _groundStart{0.0f};
     float _elapsed = 0.0f;
     bool _shown = false;

@@ -28,6 +28,10 @@ void CarSettings::ReadFields(engine::FieldReader& r) {
     r.Field("_wholeCar", _wholeCar);
     r.Field("_brokenCar", _brokenCar);
     r.Field("_pointsAmount", _pointsAmount);
+    r.Field("_lights", _lights);
+    r.Field("_track", _track);
+    r.Field("_name", _name);
+    r.Field("_color", _color);
 }
 
 void MeshTileProperties::ReadFields(engine::FieldReader& r) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/asset.h"
+#include "engine/core/color.h"
 #include "engine/core/field_reader.h"
 #include "engine/render/sprite.h"
 #include "game/settings/value_types.h"
@@ -69,12 +71,22 @@ public:
     const engine::Sprite* WholeCar() const { return _wholeCar; }
     const engine::Sprite* BrokenCar() const { return _brokenCar; }
     int32_t PointsAmount() const { return _pointsAmount; }
+    // The kind's lights and track overlays; none keeps the template's.
+    const engine::Sprite* Lights() const { return _lights; }
+    const engine::Sprite* Track() const { return _track; }
+    // What the player calls the kind, and its colour on the screen (its "+N" and its card).
+    const std::string& Name() const { return _name; }
+    const engine::Color& KindColor() const { return _color; }
     void ReadFields(engine::FieldReader& r);
 
 private:
     const engine::Sprite* _wholeCar = nullptr;
     const engine::Sprite* _brokenCar = nullptr;
     int32_t _pointsAmount = 1;
+    const engine::Sprite* _lights = nullptr;
+    const engine::Sprite* _track = nullptr;
+    std::string _name;
+    engine::Color _color{1, 1, 1, 1};
 };
 
 class HealthSettings : public engine::Asset {

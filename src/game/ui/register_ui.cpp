@@ -5,12 +5,15 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/game.h"
+#include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
 #include "game/ui/windows/audio_switch.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/iap_manager.h"
+#include "game/ui/windows/kinds_card.h"
+#include "game/ui/windows/motion_switch.h"
 #include "game/ui/windows/pointers_window.h"
 
 namespace game {
@@ -18,14 +21,16 @@ namespace game {
 void RegisterUiTypes(engine::Engine& engine) {
     engine::Registry& types = engine.Types();
     types.Component<HUDWindow>("HUDWindow").Inject(&HUDWindow::Construct);
-    types.Component<TapToPlayWindow>("TapToPlayWindow");
+    types.Component<TapToPlayWindow>("TapToPlayWindow").Inject(&TapToPlayWindow::Construct);
     types.Component<PauseWindow>("PauseWindow");
     types.Component<AudioSwitch>("AudioSwitch").Inject(&AudioSwitch::Construct);
+    types.Component<MotionSwitch>("MotionSwitch").Inject(&MotionSwitch::Construct);
     types.Component<CompleteWindow>("CompleteWindow");
     types.Component<FailWindow>("FailWindow");
     types.Component<PointersWindow>("PointersWindow");
     types.Component<DonatWindow>("DonatWindow");
     types.Component<IAPManager>("IAPManager");
+    types.Component<KindsCard>("KindsCard").Inject(&KindsCard::Construct);
 }
 
 }  // namespace game

@@ -148,17 +148,22 @@ public:
         _shotClock +=
             _engine.Time().paused ? dt * _engine.Time().timeScale : _engine.Time().deltaTime;
 
-        if (Screenshooting() && _shotClock >= _options.screenshotAt - 1e-6) {
+        const double due = _options.screenshotAt + _shotsTaken * _options.screenshotEvery;
+        if (Screenshooting() && _shotClock >= due - 1e-6) {
             // The frame is read before it is presented: afterwards its pixels are undefined.
-            _shotTaken = true;
-            if (_backend && _backend->SavePng(_options.screenshotFile)) {
-                _status = 0;
-            } else {
-                std::fprintf(stderr, "skylock: cannot write screenshot %s: %s\n",
-                             _options.screenshotFile.c_str(), SDL_GetError());
+            const std::string file = ShotFile(_shotsTaken);
+            ++_shotsTaken;
+            if (!_backend || !_backend->SavePng(file)) {
+                std::fprintf(stderr, "skylock: cannot write screenshot %s: %s\n", file.c_str(),
+                             SDL_GetError());
                 _status = 1;
+                return false;
             }
-            return false;
+            _status = 0;
+            if (_shotsTaken >= std::max(_options.screenshotCount, 1)) {
+                _shotTaken = true;
+                return false;
+            }
         }
         SDL_RenderPresent(_renderer);
         if (!_shown) {
@@ -219,6 +224,18 @@ private:
     bool Screenshooting() const {
         return !_options.screenshotFile.empty();
     }
+    // The file of shot `index`: the file itself, or in a series the file numbered.
+    std::string ShotFile(int index) const {
+        const std::string& file = _options.screenshotFile;
+        if (_options.screenshotCount <= 1) return file;
+        char number[16];
+        std::snprintf(number, sizeof number, "-%02d", index);
+        const size_t slash = file.find_last_of('/');
+        const size_t dot = file.find_last_of('.');
+        const bool hasExtension =
+            dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        return hasExtension ? file.substr(0, dot) + number + file.substr(dot) : file + number;
+    }
     glm::ivec2 ScreenPixels() const {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -236,7 +253,8 @@ private:
     bool _vsync = false;
     int _status = 0;
     bool _running = true;
-    bool _shotTaken = false;
+    bool _shotTaken = false;  // the last of the screenshots
+    int _shotsTaken = 0;
     bool _closed = false;
     bool _shown = false;
     bool _touched = false;  // the player has tapped, clicked or pressed a key

@@ -18,6 +18,10 @@ struct WindowOptions {
     std::string title;
     std::string screenshotFile;  // empty: no screenshot
     double screenshotAt = -1;    // game time of the screenshot
+    // More than one: a series from screenshotAt, screenshotEvery apart, the file names
+    // numbered ("shot.png" gives shot-00.png, shot-01.png, …).
+    int screenshotCount = 1;
+    double screenshotEvery = 1.0 / 30.0;
     // Called after every frame; returning true ends the run.
     std::function<bool()> shouldStop;
     // Called once the window, its screen and sound are in place, before the first frame: the

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/vibration.h"
+#include "engine/render/motion_preference.h"
 
 namespace platform::web {
 
@@ -52,6 +53,16 @@ void InstallVibration() {
 void ServeLevelQueries(engine::Engine& engine, std::function<bool()> levelInPlay) {
     g_engine = &engine;
     g_levelInPlay = std::move(levelInPlay);
+}
+
+void ReadMotionPreference() {
+    // clang-format off
+    const int reduced = EM_ASM_INT({
+        return window.matchMedia &&
+               window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    });
+    // clang-format on
+    engine::MotionPreference::SetSystemPrefersReduced(reduced != 0);
 }
 
 }  // namespace platform::web

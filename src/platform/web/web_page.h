@@ -28,4 +28,8 @@ void InstallVibration();
 // while a level plays.
 void ServeLevelQueries(engine::Engine& engine, std::function<bool()> levelInPlay);
 
+// Tells the engine whether the browser asks for reduced motion (prefers-reduced-motion), the
+// game's default until the player chooses.
+void ReadMotionPreference();
+
 }  // namespace platform::web

@@ -73,12 +73,12 @@ TEST_F(CompositionTest, NothingAsksForThePooledFactorySoItIsNeverBuilt) {
     // Its templates were never loaded either: no pool of theirs exists.
     auto& pools = static_cast<PoolService&>(C().Resolve<IPoolService>());
     for (const PoolInfo& p : pools.Pools()) EXPECT_NE(p.nameType, "Cryper");
-    // The car pool is there, 100 copies, and the cars' explosions, 10: all inactive before the
+    // The car pool is there, 100 copies, and the cars' explosions: all inactive before the
     // player taps play.
     ASSERT_EQ(pools.Pools().size(), 2u);
     EXPECT_EQ(pools.Pools()[0].pool.size(), 100u);
     EXPECT_EQ(pools.Pools()[1].nameType, "Explosion");
-    EXPECT_EQ(pools.Pools()[1].pool.size(), 10u);
+    EXPECT_EQ(pools.Pools()[1].pool.size(), static_cast<size_t>(Cars::ExplosionPoolSize));
     for (const PoolInfo& p : pools.Pools())
         for (const auto& copy : p.pool) EXPECT_FALSE(copy->ActiveSelf());
 }

@@ -52,12 +52,13 @@ TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints
     EXPECT_FALSE(target);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(cars.DownedPlanesAmount, points);
-    EXPECT_EQ(hud.ScoreLabel()->Text(), std::to_string(points));
+    EXPECT_EQ(hud.Score(), points);
     EXPECT_NE(run.Engine().Find("Explosion"), nullptr);
     run.Runner().StepSeconds(0.5f);
+    EXPECT_EQ(hud.ScoreLabel()->Text(), std::to_string(points));  // counted up
     EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
     EXPECT_EQ(cars.TempColumn().size(), 2u);
-    run.Runner().StepSeconds(0.6f);  // the burst clears itself away
+    run.Runner().StepSeconds(3.6f);  // the burst and its scorch mark clear themselves away
     EXPECT_EQ(run.Engine().Find("Explosion"), nullptr);
 }
 

@@ -28,6 +28,7 @@
 #include "game/gameplay/cars.h"
 #include "game/gameplay/cars_scheme_type.h"
 #include "game/gameplay/explosion.h"
+#include "game/gameplay/hit_feedback.h"
 #include "game/persistence/save_load_service.h"
 #include "game/persistence/save_manager.h"
 #include "game/ui/i_ui_service.h"
@@ -90,17 +91,36 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     };
     std::vector<Spike> spikes;
     spikes.reserve(16);
+    // Every effect of a hit ran in the timed frames: the numbers, the shake, the scorch marks
+    // with their wrecks, the score counting up.
+    auto* feedback = engine.FindObjectOfType<game::HitFeedback>();
+    auto* hud = engine.FindAnyOfType<game::HUDWindow>();
+    ASSERT_TRUE(feedback && hud);
+    std::vector<game::Explosion*> explosions;
+    explosions.reserve(64);
+    bool number = false, shake = false, scorch = false, wreck = false, countUp = false;
     for (int frame = 0; frame < 20 * FramesPerSecond; ++frame) {
         const long before = alloc_counter::Count();
         runner->Step();
         const long made = alloc_counter::Count() - before;
         if (made != 0 && spikes.size() < spikes.capacity()) spikes.push_back({frame, made});
+        for (int i = 0; i < game::HitFeedback::NumberCount; ++i)
+            number = number || feedback->IsNumberShown(i);
+        shake = shake || feedback->ShakeOffset() != glm::vec2(0.0f);
+        countUp = countUp || hud->ScoreLabel()->Text() != std::to_string(hud->Score());
+        engine.FindObjectsOfType(explosions);
+        for (game::Explosion* e : explosions) {
+            scorch = scorch || e->Scorch()->GetColor().a > 0.0f;
+            wreck = wreck || (e->Wreck()->Enabled() && e->Wreck()->GetColor().a > 0.0f);
+        }
     }
     cars->CarDestroyed.Remove(subscription);
 
     // The timed frames really played: targets went down and new columns came.
     EXPECT_GT(destroyed, 2);
     EXPECT_GT(cars->CreatedSchemes().size(), columnsBefore);
+    EXPECT_TRUE(number && shake && scorch && wreck && countUp)
+        << number << shake << scorch << wreck << countUp;
     for (const Spike& s : spikes)
         ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations
                       << " heap allocations";
@@ -143,6 +163,7 @@ TEST_F(SteadyPlayTest, ALongLevelAllocatesNothingAfterItsFirstSecond) {
     cars->CarDestroyed.Remove(subscription);
 
     EXPECT_GT(destroyed, 150) << "the pool's 100 cars were not all used";
+    EXPECT_TRUE(hud->InFinalSeconds()) << "the last seconds' red and ticks were not timed";
     EXPECT_EQ(allocations, 0) << "the first allocation came in frame " << firstFrame << " of "
                               << frames << " after the first second";
 }
@@ -173,11 +194,15 @@ TEST_F(SteadyPlayTest, ExplosionsComeFromThePoolAndGoBack) {
         if (std::find(before.begin(), before.end(), e) == before.end()) first = e;
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->GetTransform().Position().x, 1.0f);
-    auto* sprite = first->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    engine::GameObject* fireballObject = engine.Find("Fireball");
+    auto* sprite =
+        fireballObject ? fireballObject->GetComponent<engine::SpriteRenderer>() : nullptr;
     ASSERT_NE(sprite, nullptr);
     runner->StepSeconds(0.3f);
     EXPECT_LT(sprite->GetColor().a, 1.0f);  // fading
-    runner->StepSeconds(0.8f);
+    ASSERT_NE(first->Scorch(), nullptr);
+    EXPECT_GT(first->Scorch()->GetColor().a, 0.5f);  // the scorch mark stays a while
+    runner->StepSeconds(first->Lifetime());
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());  // back in the pool, not destroyed
     runner->Step();
 
@@ -187,7 +212,7 @@ TEST_F(SteadyPlayTest, ExplosionsComeFromThePoolAndGoBack) {
     EXPECT_FLOAT_EQ(at.x, -3.0f);
     EXPECT_FLOAT_EQ(at.y, 0.5f);
     EXPECT_FLOAT_EQ(sprite->GetColor().a, 1.0f);  // a fresh burst, not the faded one
-    EXPECT_LT(first->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_LT(sprite->GetTransform().LocalScale().x, 1.0f);
     auto* particles = first->GetGameObject().GetComponent<engine::ParticleSystem>();
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->ParticleCount(), particles->GetSettings().burst);

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
 #include "game/util/common_tools.h"
@@ -21,6 +22,7 @@ void TapToPlayWindow::OnOpenedState() {
     engine::Transform& button = _playButton->GetTransform();
     engine::Tweens::KillAll(button);
     button.SetLocalScale(glm::vec3(1.0f));
+    if (_motion && _motion->Reduced()) return;
     engine::Tweens::Scale(button, glm::vec3(PulseScale), PulseSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(engine::InfiniteLoops, engine::LoopType::Yoyo);

@@ -13,12 +13,15 @@ class Label;
 
 namespace game {
 
+class MotionSettingStore;
+
 class ISaveLoadService;
 
 // Shown at scene start; its play button starts the level. While the window is open the
-// button pulses gently.
+// button pulses gently, unless motion is reduced.
 class TapToPlayWindow : public WindowBase {
 public:
+    void Construct(MotionSettingStore& motion) { _motion = &motion; }
     // The pulse: the button swells to this scale and back, each way in PulseSeconds.
     static constexpr float PulseScale = 1.06f;
     static constexpr float PulseSeconds = 0.8f;
@@ -35,11 +38,13 @@ protected:
 
 private:
     engine::Button* _playButton = nullptr;
+    MotionSettingStore* _motion = nullptr;
 };
 
 // Opened from the HUD's options button, or by the game when the player leaves it: while it
-// is shown the level's time stands still. Resumes the level or restarts the scene. Its two
-// switches (AudioSwitch) turn the music and the sound effects on and off.
+// is shown the level's time stands still. Resumes the level or restarts the scene. Its
+// switches turn the music and the sound effects on and off (AudioSwitch), and motion down
+// (MotionSwitch).
 class PauseWindow : public WindowBase {
 public:
     void ReadFields(engine::FieldReader& r);

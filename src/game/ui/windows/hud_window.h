@@ -7,6 +7,7 @@
 
 #include "engine/core/field_reader.h"
 
+#include "engine/core/signal.h"
 #include "engine/tween/tweens.h"
 #include "game/ui/window_base.h"
 
@@ -19,13 +20,26 @@ class Label;
 namespace game {
 
 class ISaveLoadService;
+class MotionSettingStore;
 
 // The window shown while a level is played: the countdown as a number and a draining bar,
-// and the running score. Its countdown ending completes the level.
+// and the running score. Its countdown ending completes the level. Points added count up on
+// the score, which pulses; in the last five seconds the countdown turns red and pulses once a
+// second, and each of those seconds is announced (for its tick).
 class HUDWindow : public WindowBase {
 public:
+    static constexpr float ScoreCountSeconds = 0.35f;
+    static constexpr float ScorePulseScale = 1.25f;
+    static constexpr float PulseSeconds = 0.12f;  // each way
+    static constexpr int FinalSeconds = 5;
+    static constexpr float CountdownPulseScale = 1.3f;
+    static constexpr engine::Color FinalSecondsColor{1.0f, 0.32f, 0.28f, 1.0f};
+
     void ReadFields(engine::FieldReader& r);
-    void Construct(ISaveLoadService& saveLoadService) { _saveLoadService = &saveLoadService; }
+    void Construct(ISaveLoadService& saveLoadService, MotionSettingStore& motion) {
+        _saveLoadService = &saveLoadService;
+        _motion = &motion;
+    }
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::HUD; }
     void OnPlaneRemoved(Hashtable* downedPlanesAmount);
@@ -40,6 +54,12 @@ public:
     bool InPlay() const { return _countdownStarted && !_countdownEnded && IsWindowOpened(); }
 
     float LevelTime() const { return _levelTime; }
+    // The total the score shows, or counts up to.
+    int32_t Score() const { return _score; }
+    // Whether the countdown is in its last five seconds.
+    bool InFinalSeconds() const { return _finalSecondsLeft <= FinalSeconds; }
+    // Raised as each of the last five seconds begins, with the whole seconds left (5 to 1).
+    engine::Signal<int> FinalSecond;
     engine::Label* TimerLabel() const { return _timerProgressLabel; }
     engine::Label* ScoreLabel() const { return _downedPlanesLabel; }
     engine::Label* LevelLabel() const { return _levelLabel; }
@@ -51,6 +71,14 @@ protected:
     void OnOpenedState() override;
 
 private:
+    void ShowScore(int32_t value);
+    // Schedules the tick of the final second `secondsLeft` (5 to 1) of the countdown.
+    void ScheduleFinalSecond(int secondsLeft, float delay);
+    void OnFinalSecond(int secondsLeft);
+    void Pulse(engine::Transform& target, float scale);
+    // The countdown is over: the score shows its total at once.
+    void SettleScore();
+
     engine::Button* _openOptionsButton = nullptr;
     engine::Image* _timerProgressImage = nullptr;
     engine::Label* _timerProgressLabel = nullptr;
@@ -62,6 +90,13 @@ private:
     engine::Tween _progressLabelTween;
     bool _countdownStarted = false;
     bool _countdownEnded = false;
+    MotionSettingStore* _motion = nullptr;
+    int32_t _score = 0;
+    int32_t _scoreShown = 0;
+    engine::Tween _scoreCount;
+    engine::Tween _finalSecondCall;
+    int _finalSecondsLeft = FinalSeconds + 1;  // above FinalSeconds: not there yet
+    engine::Color _timerColor{1, 1, 1, 1};
     // The bus's listeners of this object, removed with it.
     engine::Subscription _carRemovedSubscription;
 };

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/label.h"
+#include "game/gameplay/cars.h"
 #include "game/settings/settings.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/kinds_card.h"
 #include "support/game_scene.h"
 
 using namespace game;
@@ -130,6 +133,8 @@ TEST_F(WindowFlow, TheScoreShowsTheTotalTheEventCarries) {
     for (const Case& c : cases) {
         Hashtable table = c.table;
         Ui().TriggerEvent(UIEventType::CarRemovedAction, &table);
+        // A total counts up to itself on the label; an empty table blanks it at once.
+        Play(HUDWindow::ScoreCountSeconds + 0.05f);
         EXPECT_EQ(hud->ScoreLabel()->Text(), c.shown);
     }
 }
@@ -186,5 +191,42 @@ TEST_F(WindowFlow, ButtonsTappedTogetherInOneFrameLeaveASoundState) {
     EXPECT_TRUE(Window(WindowType::HUD)->IsWindowClosed());
     EXPECT_EQ(Window(WindowType::Pause), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// The title of a new player's first level shows every kind of target with its points in its
+// colour; from the second level on the card is gone.
+class KindsCardFlow : public WindowFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KindsCardFlow, TheFirstLevelsTitleShowsTheKindsAndTheirPoints) {
+    const int level = GetParam();
+    if (level > 0)
+        storagetest::Spit(scratch / "PlayerData",
+                          "{\"_level\":" + std::to_string(level) + ",\"_columnIndex\":0}");
+    Start();
+    Play(0.1f);
+    auto* card = E().FindAnyOfType<KindsCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->IsShown(), level == 0);
+    EXPECT_EQ(card->GetGameObject().ActiveSelf(), level == 0);
+    if (level > 0) return;
+    const Cars* cars = E().FindObjectOfType<Cars>();
+    ASSERT_EQ(card->KindCount(), static_cast<int>(cars->Kinds().size()));
+    std::vector<engine::Label*> labels;
+    card->GetGameObject().GetComponentsInChildren(labels);
+    for (const CarSettings* kind : cars->Kinds()) {
+        const std::string points = "+" + std::to_string(kind->PointsAmount());
+        const bool named = std::any_of(labels.begin(), labels.end(),
+                                       [&](engine::Label* l) { return l->Text() == kind->Name(); });
+        const bool scored = std::any_of(labels.begin(), labels.end(), [&](engine::Label* l) {
+            return l->Text() == points && l->GetColor() == kind->KindColor();
+        });
+        EXPECT_TRUE(named && scored) << kind->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KindsCardFlow, ::testing::Values(0, 1));
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 #include "game/app/autoplay.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
@@ -13,10 +14,12 @@
 #include "game/gameplay/car.h"
 #include "game/gameplay/car_cursor.h"
 #include "game/gameplay/cars.h"
+#include "game/persistence/motion_setting.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/iap_manager.h"
+#include "game/ui/windows/motion_switch.h"
 #include "game/util/common_tools.h"
 #include "support/game_scene.h"
 
@@ -294,6 +297,76 @@ TEST_F(PauseTest, TheBuiltInPlayerResumesAfterLeavingTheGameAndTheReportKeepsThe
     EXPECT_EQ(played.downedPlanes, points);
     EXPECT_EQ(played.destroyedPoints, points);
     EXPECT_EQ(played.carsDestroyed, destroyed);
+}
+
+}  // namespace
+
+namespace {
+
+// The last five seconds: the countdown turns red and pulses as each begins, and each is
+// announced once (the tick), at 5, 4, 3, 2 and 1 seconds left of the game's time; a pause in
+// the middle holds them back by its length, and none comes after the end.
+TEST_F(PauseTest, TheLastFiveSecondsTurnTheCountdownRedAndTickOnceEach) {
+    StartLevel();
+    struct Tick {
+        int secondsLeft;
+        double at;  // game time since play
+    };
+    std::vector<Tick> ticks;
+    const engine::Subscription ticking = hud->FinalSecond.Subscribe([&](int left) {
+        ticks.push_back({left, E().Time().time - playedAt});
+    });
+    const engine::Color white = hud->TimerLabel()->GetColor();
+    const float length = hud->LevelTime();
+    Play(length - 5.0f - 0.6f);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_FALSE(hud->InFinalSeconds());
+    EXPECT_EQ(hud->TimerLabel()->GetColor(), white);
+    for (int frame = 0; ticks.empty() && frame < 100; ++frame) runner.Step();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_TRUE(hud->InFinalSeconds());
+    EXPECT_EQ(hud->TimerLabel()->GetColor(), HUDWindow::FinalSecondsColor);
+    runner.Step();
+    EXPECT_GT(hud->TimerLabel()->GetTransform().LocalScale().x, 1.0f);  // its pulse
+
+    // A pause in the last seconds: no tick while it is shown.
+    Play(0.5f);
+    OpenPause();
+    for (int frame = 0; frame < 150; ++frame) runner.Step();
+    EXPECT_EQ(ticks.size(), 1u);
+    Resume();
+    PlayToTheEnd(10.0);
+    ASSERT_EQ(wins, 1);
+    runner.StepSeconds(2.0f);
+    ASSERT_EQ(ticks.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ticks[static_cast<size_t>(i)].secondsLeft, 5 - i);
+        EXPECT_NEAR(ticks[static_cast<size_t>(i)].at, length - 5.0f + static_cast<float>(i), 0.05)
+            << "tick " << i;
+    }
+}
+
+// The pause window's motion switch turns reduced motion on and off, writes it at once to a
+// file of its own, and leaves the audio configuration alone.
+TEST_F(PauseTest, TheMotionSwitchIsKeptInItsOwnFileAndShowsItsState) {
+    StartLevel();
+    const std::string config = storagetest::Slurp(scratch / "GameConfig");
+    OpenPause();
+    for (int frame = 0; frame < 60; ++frame) runner.Step();  // the window is in place
+    std::vector<MotionSwitch*> switches;
+    Pause()->GetGameObject().GetComponentsInChildren(switches);
+    ASSERT_EQ(switches.size(), 1u);
+    engine::Toggle* toggle = switches[0]->GetToggle();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsOn());
+    Tap({toggle->GetButton()});
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(storagetest::Slurp(scratch / "MotionSetting"), R"({"_reducedMotion":true})");
+    EXPECT_TRUE(E().SceneContainer()->Resolve<MotionSettingStore>().Reduced());
+    Tap({toggle->GetButton()});
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(storagetest::Slurp(scratch / "MotionSetting"), R"({"_reducedMotion":false})");
+    EXPECT_EQ(storagetest::Slurp(scratch / "GameConfig"), config);
 }
 
 }  // namespace

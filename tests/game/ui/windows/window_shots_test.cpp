@@ -164,7 +164,7 @@ TEST_F(WindowShots, EveryWindowDrawsItsButtonsOverTheWorld) {
          [](UIService& ui) {
              return CloseAll(ui), ui.OpenWindow(WindowType::Pause, true, true, true);
          },
-         5},
+         6},
         {"complete",
          [](UIService& ui) {
              return CloseAll(ui), ui.OpenWindow(WindowType::CompleteWindow, true, true, true);
