@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/resource_store.h"
@@ -341,6 +344,39 @@ TEST(SdlProgram, TheGameWritesAScreenshotOfTheMomentAskedFor) {
     ASSERT_TRUE(p.Loaded());
     EXPECT_EQ(p.Width(), 360);
     EXPECT_EQ(p.Height(), 640);
+    std::filesystem::remove_all(dir);
+}
+
+std::string FileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A series: that many pictures, numbered, of frames as far apart as asked; the title's ground
+// drifts between them, so consecutive pictures differ.
+TEST(SdlProgram, TheGameWritesASeriesOfScreenshotsNumberedFromTheMomentAskedFor) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("skylock_series_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "shot.png").string();
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" SKYLOCK_BINARY
+                                "' --data-dir '" +
+                                dir.string() + "' --screenshot '" + png +
+                                "' --screenshot-at 1 --screenshots 3 --screenshot-every 0.5 "
+                                "--window 360x640 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    std::vector<std::string> files;
+    for (const char* n : {"00", "01", "02"})
+        files.push_back((dir / ("shot-" + std::string(n) + ".png")).string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot-03.png"));
+    for (const std::string& f : files) {
+        Picture p(f);
+        ASSERT_TRUE(p.Loaded()) << f;
+        EXPECT_EQ(p.Width(), 360);
+    }
+    EXPECT_NE(FileBytes(files[0]), FileBytes(files[1]));
+    EXPECT_NE(FileBytes(files[1]), FileBytes(files[2]));
     std::filesystem::remove_all(dir);
 }
 
