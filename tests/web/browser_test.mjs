@@ -1,8 +1,8 @@
 // The web build played in headless Chromium on an emulated phone: touch input, levels played
 // by the autoplay player with their reports, the picture, the save kept across a reload on the
-// donation window, the offline copy, one copy per browser, the page's own messages, and the
-// figures the web version is held to (download size, time to the first frame, frame rate at a
-// phone's pixel density). Any request that leaves 127.0.0.1 and any error on the page fail the
+// donation window, the offline copy, one copy per browser, the page's own messages, the
+// browser's reduced-motion preference, and the figures the web version is held to (download
+// size, time to the first frame, frame rate at a phone's pixel density). Any request that leaves 127.0.0.1 and any error on the page fail the
 // test. Run by tests/web/run after scripts/web has built build-web/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -154,6 +154,22 @@ test('a second tab of the game says it is open elsewhere, and starts once the fi
     await page.close();
     await shown(second);
     assert.equal(await visible(second, 'notice'), null);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+test('the browser\'s reduced-motion preference stills the title until the player chooses', async () => {
+  // The title's ground drifts and PLAY pulses, so two pictures a second apart differ; with the
+  // browser asking for less motion and no choice saved, they are the same.
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const { context, page, problems } = await openPhone({ ...phone, reducedMotion });
+    await load(page, '?seed=5');
+    await page.waitForTimeout(1500);  // the title window has shrunk into place
+    const first = await page.screenshot();
+    await page.waitForTimeout(1000);
+    const second = await page.screenshot();
+    assert.equal(first.equals(second), reducedMotion === 'reduce', `the title with ${reducedMotion}`);
     assert.deepEqual(problems, []);
     await context.close();
   }
