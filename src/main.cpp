@@ -203,6 +203,12 @@ int RunWeb(Run& run) {
 void SetUpDataFolder(const game::ProgramOptions& o) {
     engine::DataFolder::SetApplicationName(game::ApplicationName);
     if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
+    if (o.dataDir.empty() && engine::DataFolder::DefaultIsWorkingFolder()) {
+        std::error_code ec;
+        std::fprintf(stderr,
+                     "skylock: neither XDG_DATA_HOME nor HOME is set: the game saves in %s\n",
+                     std::filesystem::absolute(engine::DataFolder::Path(), ec).c_str());
+    }
 #if SKYLOCK_WEB
     platform::web::InstallSaveSync();
     platform::web::InstallVibration();
@@ -227,6 +233,9 @@ std::optional<engine::EngineConfig> EngineConfigFor() {
 // engine with the game. Returns an exit status when the program ends without running.
 std::optional<int> SetUp(Run& run) {
     const game::ProgramOptions& o = run.options;
+    // Before the folder is first touched: a stop asked for at any moment from here on ends the
+    // run as a closed window does.
+    CatchStopSignals();
     SetUpDataFolder(o);
     if (o.seed) engine::Random::Seed(*o.seed);
     const bool windowed = !o.headless;
@@ -255,9 +264,15 @@ std::optional<int> SetUp(Run& run) {
 #endif
         return 1;
     }
+    if (!folderLock.MovedAside().empty())
+        std::fprintf(stderr, "skylock: unusable lock file: %s\n", folderLock.MovedAside().c_str());
+    if (folderLock.GetState() == engine::FolderLock::State::Unlocked)
+        std::fprintf(stderr,
+                     "skylock: the save folder %s cannot be locked (%s): the game plays, but "
+                     "another copy started on it would not be kept out\n",
+                     engine::DataFolder::Path().c_str(), folderLock.Problem().c_str());
     if (folderLock.GetState() == engine::FolderLock::State::Owned)
         engine::Files::RemoveLeftoverTemporaries(engine::DataFolder::Path());
-    CatchStopSignals();
     const std::optional<engine::EngineConfig> config = EngineConfigFor();
     if (!config) return 1;
     engine::Engine& engine = run.engine.emplace(*config);
@@ -270,6 +285,8 @@ std::optional<int> SetUp(Run& run) {
         engine.AddSystem(std::make_unique<game::Autoplay>(engine, *run.report, o.levels));
     run.firstScene = o.demo.empty() ? "Game" : o.demo;
     if (o.demo.empty()) game::CheckGameResources(engine);
+    // Said before a window opens: the cause comes first, and nothing else is said.
+    engine.Scenes().RequireScene(run.firstScene);
     return std::nullopt;
 }
 

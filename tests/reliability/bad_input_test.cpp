@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/persistence/save_file_error.h"
 #include "program.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +57,7 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         const char* name;
         void (*breakIt)(const fs::path& resources);
         std::vector<std::string> said;
+        bool windowed = false;
     };
     const Case cases[] = {
         {"a setting of the wrong kind",
@@ -90,6 +95,10 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         {"the scene is missing",
          [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
          {"Scenes/Game"}},
+        {"the scene is missing, in a window",
+         [](const fs::path& r) { fs::remove(r / "Scenes/Game.json"); },
+         {"Scenes/Game"},
+         true},
         {"the scene names no car template",
          [](const fs::path& r) {
              Replace(r / "Scenes/Game.json", R"("_carTemplate": "Templates/Car",)", "");
@@ -119,6 +128,31 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
                      R"(width="1" height="1e9")");
          },
          {"jeep_body.svg", "pixels a side"}},
+        {"a sprite of a negative width",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/Cars/jeep_body.svg", R"(width="60" height="110")",
+                     R"(width="-60" height="110")");
+         },
+         {"jeep_body.svg", "width is -60"}},
+        {"a sprite of no height",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/World/ground_tile.svg", R"(width="512" height="512")",
+                     R"(width="512" height="0")");
+         },
+         {"ground_tile.svg", "height is 0"}},
+        {"a sprite of too many elements",
+         [](const fs::path& r) {
+             std::string many;
+             for (int i = 0; i < 30000; ++i) many += "<g/>";
+             Replace(r / "Sprites/UI/window_panel.svg", "</svg>", many + "</svg>");
+         },
+         {"window_panel.svg", "elements"}},
+        {"a sprite of too many bytes",
+         [](const fs::path& r) {
+             Replace(r / "Sprites/UI/window_panel.svg", "</svg>",
+                     "<!--" + std::string(2u << 20, ' ') + "--></svg>");
+         },
+         {"window_panel.svg", "bytes"}},
         {"a sprite wider than a sprite may be",
          [](const fs::path& r) {
              Replace(r / "Sprites/World/ground_tile.svg", R"(width="512" height="512")",
@@ -148,15 +182,23 @@ TEST_F(BadInput, ABrokenResourceStopsTheProgramNamingTheFileAndTheField) {
         fs::copy(SKYLOCK_RESOURCES_DIR, resources, fs::copy_options::recursive);
         c.breakIt(resources);
         // Playing a level reaches the templates that are only built while it runs.
-        const ProgramEnd end =
-            Skylock({"--headless", "--autoplay", "--levels", "1", "--max-seconds", "120",
-                     "--data-dir", (scratch / "data").string()},
-                    {{"SKYLOCK_RESOURCES", resources.string()}});
+        std::vector<std::string> args{"--autoplay",
+                                      "--levels",
+                                      "1",
+                                      "--max-seconds",
+                                      "120",
+                                      "--data-dir",
+                                      (scratch / "data").string()};
+        if (!c.windowed) args.insert(args.begin(), "--headless");
+        const ProgramEnd end = Skylock(args, {{"SKYLOCK_RESOURCES", resources.string()}});
         EXPECT_EQ(end.signal, 0);
         EXPECT_EQ(end.exitCode, 1) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
         for (const std::string& part : c.said)
             EXPECT_NE(end.err.find(part), std::string::npos) << part << "\n" << end.err;
+        // The cause is the first thing said.
+        EXPECT_NE(end.err.substr(0, end.err.find('\n')).find(c.said[0]), std::string::npos)
+            << end.err;
     }
 }
 
@@ -179,6 +221,12 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
         {{"--window", "4320x7680", "--headless", "--max-seconds", "0.1"}, 0, ""},
         {{"--headless"}, 2, "needs an end"},
         {{"--data-dir", "", "--headless", "--max-seconds", "1"}, 2, "--data-dir needs a folder"},
+        {{"--report", "", "--headless", "--max-seconds", "1", "--data-dir", data},
+         2,
+         "--report needs a file"},
+        {{"--max-seconds", "0x10", "--headless", "--data-dir", data}, 2, "--max-seconds"},
+        {{"--max-seconds", " 5", "--headless", "--data-dir", data}, 2, "--max-seconds"},
+        {{"--max-seconds", "5 ", "--headless", "--data-dir", data}, 2, "--max-seconds"},
         {{"--screenshot", shot, "--headless", "--max-seconds", "1", "--data-dir", data},
          2,
          "does not work with --headless"},
@@ -209,14 +257,15 @@ TEST_F(BadInput, TheCommandLineIsCheckedFirst) {
     EXPECT_NE(missing.err.find((scratch / "none").string()), std::string::npos) << missing.err;
 }
 
-TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
+TEST_F(BadInput, ABadOrForeignSaveFileIsKeptAsideAsItWasAndSaidOnce) {
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
     struct Case {
         const char* name;
         const char* file;
         std::string bytes;
-        const char* fresh;  // how the file starts after the run
+        std::string fresh;  // how the file starts after the run
+        bool read = false;  // what it holds is used: the file is then exactly `fresh`
     };
     const Case cases[] = {
         {"empty", "PlayerData", "", R"({"_level":0,)"},
@@ -253,6 +302,25 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
          R"({"_reducedMotion":)" + Nested(100000) + "}", R"({"_reducedMotion":false})"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
+        // Records the game did not write as it writes them: what they hold is read as it always
+        // was (a member missing at its default), and the file is kept aside all the same.
+        {"a key name one byte off", "PlayerData", R"({"_levek":37,"_columnIndex":5})",
+         R"({"_level":0,"_columnIndex":5})", true},
+        {"a member missing", "PlayerData", R"({"_level":3})", R"({"_level":3,"_columnIndex":0})",
+         true},
+        {"a member the game never writes", "PlayerData",
+         R"({"_level":3,"_columnIndex":2,"_stars":9})", R"({"_level":3,"_columnIndex":2})", true},
+        {"a trailing NUL", "PlayerData", std::string(R"({"_level":3,"_columnIndex":2})") + '\0',
+         R"({"_level":3,"_columnIndex":2})", true},
+        {"indented", "PlayerData", "{\n    \"_level\": 3,\n    \"_columnIndex\": 2\n}\n",
+         R"({"_level":3,"_columnIndex":2})", true},
+        {"a configuration of one member", "GameConfig", R"({"MusicOn":0})",
+         R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":1.0})", true},
+        {"a volume written as a whole number", "GameConfig",
+         R"({"MusicOn":1,"SoundsOn":0,"MusicVolume":1,"SoundsVolume":1.0})",
+         R"({"MusicOn":1,"SoundsOn":0,"MusicVolume":1.0,"SoundsVolume":1.0})", true},
+        {"a best score with a member of another record", "BestScore",
+         R"({"_points":74,"_level":3})", R"({"_points":74})", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,13 +331,93 @@ TEST_F(BadInput, ABadSaveFileIsKeptAsideSaidOnceAndPlayStartsAfresh) {
         const ProgramEnd end = Skylock(ShortRun(data));
         EXPECT_EQ(end.exitCode, 0) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
-        EXPECT_EQ(LinesWith(end.err, "unusable save file"), 1) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "unusable save file"), c.read ? 0 : 1) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "not as the game writes it"), c.read ? 1 : 0) << end.err;
         EXPECT_EQ(LinesWith(end.err, c.file), 1) << end.err;
         const fs::path aside = data / (std::string(c.file) + ".corrupt");
-        EXPECT_TRUE(ReadAll(aside) == c.bytes) << "the bad file is not kept as it was";
-        EXPECT_EQ(storagetest::Slurp(data / c.file).rfind(c.fresh, 0), 0u)
-            << storagetest::Slurp(data / c.file);
+        EXPECT_TRUE(ReadAll(aside) == c.bytes) << "the file is not kept as it was";
+        const std::string after = ReadAll(data / c.file);
+        EXPECT_EQ(c.read ? after : after.substr(0, c.fresh.size()), c.fresh);
     }
+}
+
+TEST_F(BadInput, TheSaveFilesAsTheGameWritesThemAreReadAndKeptAsTheyAre) {
+    // The files as the game writes them are read as they are, said nothing of, and kept.
+    const fs::path data = scratch / "own";
+    fs::create_directories(data);
+    const std::pair<const char*, std::string> own[] = {
+        {"PlayerData", R"({"_level":37,"_columnIndex":5})"},
+        {"GameConfig", R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":0.3,"SoundsVolume":1.0})"},
+        {"BestScore", R"({"_points":74})"},
+    };
+    for (const auto& [file, bytes] : own) storagetest::Spit(data / file, bytes);
+    const ProgramEnd end = Skylock(ShortRun(data));
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(end.err, "");
+    for (const auto& [file, bytes] : own) {
+        EXPECT_EQ(ReadAll(data / file), bytes) << file;
+        EXPECT_FALSE(fs::exists(data / (std::string(file) + ".corrupt"))) << file;
+    }
+}
+
+// A key-value file of `keys` empty entries with names of three letters, unindented: about six
+// bytes a key.
+std::string ManyKeys(int keys) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const int n = static_cast<int>(letters.size());
+    std::string text = "<SavedData><ClearedData>";
+    for (int i = 0; i < keys; ++i) {
+        const std::string name{letters[static_cast<size_t>(i / (n * n))],
+                               letters[static_cast<size_t>(i / n % n)],
+                               letters[static_cast<size_t>(i % n)]};
+        text += "<" + name + "/>";
+    }
+    return text + "</ClearedData><UnclearedData /></SavedData>";
+}
+
+TEST_F(BadInput, AKeyValueFileOfManyKeysLoadsInLinearTimeAndIsNeverWrittenPastWhatItsReaderTakes) {
+    // Wall times of whole runs, compared with one another: the quickest of three runs of each,
+    // the run's own start taken off. A load that grew with the square of the keys would take
+    // 64 times as long for eight times the keys; in linear time it takes about 8.
+    const auto seconds = [&](const std::string& file) {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const fs::path data = scratch / "keys";
+            fs::remove_all(data);
+            fs::create_directories(data);
+            if (!file.empty()) storagetest::Spit(data / "GameSettingsSave.xml", file);
+            const auto start = std::chrono::steady_clock::now();
+            const ProgramEnd end =
+                RunToEnd({{"--headless", "--max-seconds", "0.1", "--data-dir", data.string()},
+                          {},
+                          std::nullopt,
+                          scratch / "stderr"},
+                         120);
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(end.exitCode, 0) << end.err;
+            best = std::min(best, took);
+        }
+        return best;
+    };
+    const std::string large = ManyKeys(100'000);
+    ASSERT_LT(large.size(), game::MaxSaveFileBytes);
+    const double none = seconds("");
+    const double small = seconds(ManyKeys(12'500)) - none;
+    const double big = seconds(large) - none;
+    std::printf("a run's start %.3f s; 12,500 keys add %.3f s, 100,000 keys %.3f s\n", none, small,
+                big);
+    EXPECT_LT(big, 20 * std::max(small, 0.1)) << "12,500 keys " << small << " s";
+
+    // Written as the game writes it, indented, the large file would be more than its reader
+    // takes: it is kept as it was, and the game says so once.
+    const fs::path data = scratch / "keys";
+    const ProgramEnd end = Skylock(ShortRun(data));
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(LinesWith(end.err, "GameSettingsSave.xml"), 1) << end.err;
+    EXPECT_EQ(LinesWith(end.err, "the file is kept as it was"), 1) << end.err;
+    EXPECT_TRUE(ReadAll(data / "GameSettingsSave.xml") == large);
+    EXPECT_FALSE(fs::exists(data / "GameSettingsSave.xml.corrupt"));
 }
 
 TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
@@ -297,6 +445,8 @@ TEST_F(BadInput, ASaveFolderThatCannotBeWrittenIsSaidOnceAndPlayGoesOn) {
         EXPECT_EQ(end.exitCode, 0) << end.err;
         EXPECT_FALSE(SanitizerSpoke(end.err)) << end.err;
         EXPECT_EQ(LinesWith(end.err, "progress cannot be saved"), 1) << end.err;
+        // No lock can be taken in it either, and that is said as well.
+        EXPECT_EQ(LinesWith(end.err, "cannot be locked"), 1) << end.err;
         // The level was played to its end and the next one started, all without saving.
         EXPECT_NE(storagetest::Slurp(report).find("\"levels_completed\":1"), std::string::npos)
             << storagetest::Slurp(report);

@@ -38,6 +38,7 @@ struct Launch {
     std::filesystem::path errFile;
     std::filesystem::path outFile = "/dev/null";
     std::filesystem::path binary = SKYLOCK_BINARY;
+    std::filesystem::path workingFolder = {};  // the test's own when empty
 };
 
 // Starts the program; stdout goes to `launch.outFile`, stderr to `launch.errFile`.
@@ -51,6 +52,7 @@ inline pid_t Start(const Launch& launch) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto& [name, value] : launch.env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!launch.workingFolder.empty() && ::chdir(launch.workingFolder.c_str()) != 0) ::_exit(126);
     if (launch.user && (::setgid(*launch.user) != 0 || ::setuid(*launch.user) != 0)) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(launch.binary.c_str())};
     for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));

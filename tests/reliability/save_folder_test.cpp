@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <cstring>
 #include <filesystem>
@@ -36,7 +39,9 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 
 // Whether a running program holds the folder's lock.
 bool Held(const fs::path& data) {
-    const int fd = ::open((data / "skylock.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a link, nor waiting on a FIFO, whatever sits at the name.
+    const int fd =
+        ::open((data / "skylock.lock").c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
@@ -98,6 +103,149 @@ TEST_F(SaveFolder, ASecondCopyOnTheFolderSaysItIsInUseAndTouchesNothing) {
     const ProgramEnd end = Wait(owner, first.errFile, 30);
     EXPECT_EQ(end.exitCode, 0) << end.err;
     EXPECT_EQ(ReadAll(data / "PlayerData"), R"({"_level":13,"_columnIndex":11})");
+}
+
+TEST_F(SaveFolder, AnUnusableLockFileIsKeptAsideAndMadeAnewAndTheFolderStaysLocked) {
+    const fs::path elsewhere = scratch / "elsewhere";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& lock, const fs::path& elsewhere);
+        fs::file_type kind;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [](const fs::path& l, const fs::path& e) { fs::create_symlink(e, l); },
+         fs::file_type::symlink},
+        {"a link to nothing",
+         [](const fs::path& l, const fs::path& e) { fs::create_symlink(e.string() + ".gone", l); },
+         fs::file_type::symlink},
+        {"a socket",
+         [](const fs::path& l, const fs::path&) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, l.c_str(), sizeof address.sun_path - 1);
+             ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+             ::close(fd);
+         },
+         fs::file_type::socket},
+        {"a FIFO", [](const fs::path& l, const fs::path&) { ::mkfifo(l.c_str(), 0644); },
+         fs::file_type::fifo},
+        {"a folder", [](const fs::path& l, const fs::path&) { fs::create_directory(l); },
+         fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = scratch / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        storagetest::Spit(elsewhere, "not a lock");
+        const std::string progress = R"({"_level":105,"_columnIndex":11})";
+        storagetest::Spit(data / "PlayerData", progress);
+        c.make(data / "skylock.lock", elsewhere);
+        ASSERT_EQ(fs::symlink_status(data / "skylock.lock").type(), c.kind);
+        Launch first = Game({"--headless", "--max-seconds", "100000"}, data);
+        first.errFile = scratch / "first.stderr";
+        const pid_t owner = Start(first);
+        for (int i = 0; i < 500 && !(Held(data) && fs::exists(data / "GameConfig")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(Held(data));
+        // A second copy is kept out, as with any lock.
+        const ProgramEnd second = RunToEnd(Game({"--headless", "--max-seconds", "1"}, data), 60);
+        EXPECT_EQ(second.exitCode, 1) << second.err;
+        EXPECT_EQ(LinesWith(second.err, "is in use by another copy"), 1) << second.err;
+        ::kill(owner, SIGTERM);
+        const ProgramEnd end = Wait(owner, first.errFile, 30);
+        EXPECT_EQ(end.exitCode, 0) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "unusable lock file"), 1) << end.err;
+        EXPECT_EQ(LinesWith(end.err, "skylock.lock.corrupt"), 1) << end.err;
+        EXPECT_EQ(fs::symlink_status(data / "skylock.lock.corrupt").type(), c.kind);
+        EXPECT_EQ(fs::symlink_status(data / "skylock.lock").type(), fs::file_type::regular);
+        EXPECT_EQ(ReadAll(elsewhere), "not a lock");
+        EXPECT_EQ(ReadAll(data / "PlayerData"), progress);
+    }
+}
+
+TEST_F(SaveFolder, ACopyWhoseFolderIsReplacedUnderItSaysSoAndSavesNothingIntoTheNewOne) {
+    const fs::path resources = ShortLevelResources(scratch / "resources", 1.0);
+    const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    Launch launch =
+        Game({"--headless", "--autoplay", "--max-seconds", "100000", "--seed", "4"}, data);
+    launch.env = {{"SKYLOCK_RESOURCES", resources.string()}};
+    const pid_t child = Start(launch);
+    {
+        SaveWatch watch(data);
+        ASSERT_TRUE(watch.WaitForLevel(1, 60)) << "no level was won";
+    }
+    fs::rename(data, scratch / "data.old");
+    fs::create_directories(data);
+    // Levels go on being won (a second a level) and the run is ended, which saves too.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ::kill(child, SIGTERM);
+    const ProgramEnd end = Wait(child, launch.errFile, 30);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(LinesWith(end.err, "was removed or replaced while the game ran"), 1) << end.err;
+    EXPECT_TRUE(fs::is_empty(data)) << "the copy saved into a folder it does not hold";
+}
+
+TEST_F(SaveFolder, AStopSignalAsTheFolderIsFirstOpenedEndsTheRunAsClosingTheWindowDoes) {
+    const fs::path data = scratch / "data";
+    fs::create_directories(data);
+    storagetest::Spit(data / "skylock.lock", "");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, data.c_str(), IN_OPEN), 0);
+    const fs::path report = scratch / "report.json";
+    const Launch launch =
+        Game({"--headless", "--max-seconds", "100000", "--report", report.string()}, data);
+    const pid_t child = Start(launch);
+    // The lock is the first thing the program opens in the folder.
+    alignas(inotify_event) char event[4096];
+    ASSERT_GT(::read(watch, event, sizeof event), 0);
+    ::kill(child, SIGTERM);
+    ::close(watch);
+    const ProgramEnd end = Wait(child, launch.errFile, 60);
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_NE(ReadAll(report).find(R"("levels_completed":0)"), std::string::npos);
+}
+
+TEST_F(SaveFolder, TheDefaultFolderFollowsTheXdgRulesAndIsSaidWhenThereIsNoHome) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        fs::path folder;   // where the saves go, from the working folder
+        const char* said;  // on stderr, or nothing
+    };
+    const fs::path work = scratch / "work";
+    const Case cases[] = {
+        {"a relative XDG_DATA_HOME is ignored",
+         {{"XDG_DATA_HOME", "relative"}, {"HOME", (scratch / "home").string()}},
+         scratch / "home/.local/share/skylock",
+         nullptr},
+        {"neither XDG_DATA_HOME nor HOME",
+         {{"XDG_DATA_HOME", ""}, {"HOME", ""}},
+         work / "skylock-data",
+         "neither XDG_DATA_HOME nor HOME is set: the game saves in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(work);
+        fs::create_directories(work);
+        Launch launch{
+            {"--headless", "--max-seconds", "0.5"}, c.env, std::nullopt, scratch / "stderr"};
+        launch.workingFolder = work;
+        const ProgramEnd end = RunToEnd(launch, 60);
+        EXPECT_EQ(end.exitCode, 0) << end.err;
+        EXPECT_TRUE(fs::exists(c.folder / "PlayerData")) << c.folder;
+        EXPECT_FALSE(fs::exists(work / "relative"));
+        if (c.said) {
+            EXPECT_EQ(LinesWith(end.err, c.said), 1) << end.err;
+            EXPECT_NE(end.err.find(c.folder.string()), std::string::npos) << end.err;
+        } else {
+            EXPECT_EQ(end.err, "");
+        }
+    }
 }
 
 TEST_F(SaveFolder, TheFolderIsFreeAgainHoweverItsOwnerEnded) {

@@ -70,10 +70,21 @@ void CollectInstallers(GameObject& go, std::vector<IInstaller*>& out) {
 }
 }  // namespace
 
+namespace {
+const SceneAsset& SceneNamed(Engine& engine, const std::string& name) {
+    const SceneAsset* scene = engine.Resources().Load<SceneAsset>("Scenes/" + name);
+    if (!scene) throw ResourceError("Scenes/" + name + ": no such scene in the resources");
+    return *scene;
+}
+}  // namespace
+
+void SceneManager::RequireScene(std::string_view name) {
+    SceneNamed(_engine, std::string(name));
+}
+
 void SceneManager::LoadSceneNow(std::string_view name) {
     const std::string sceneName(name);
-    const SceneAsset* scene = _engine.Resources().Load<SceneAsset>("Scenes/" + sceneName);
-    if (!scene) throw ResourceError("Scenes/" + sceneName + ": no such scene in the resources");
+    const SceneAsset* scene = &SceneNamed(_engine, sceneName);
     if (HasActiveScene()) Unload();
     _active = {sceneName, IndexOf(sceneName)};
     _container = std::make_unique<Container>(_engine);

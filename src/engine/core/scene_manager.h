@@ -37,6 +37,9 @@ public:
     void ReloadActiveScene();
     // Loads a scene right now; for start-up and tests, never from inside a frame's hooks.
     void LoadSceneNow(std::string_view name);
+    // Reads the scene's file now, without loading it; throws ResourceError when there is no
+    // such scene (so that a program can say so before it opens a window).
+    void RequireScene(std::string_view name);
 
     const SceneInfo& ActiveScene() const { return _active; }
     bool HasActiveScene() const { return !_active.name.empty(); }

@@ -1,6 +1,8 @@
 #include "engine/render/sprite.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -44,11 +46,40 @@ float Length(const std::string& text) {
     return v > 0 ? v : 0;
 }
 
+// The number a length starts with (-5 of "-5px"), or nothing when it starts with none.
+std::optional<float> Number(const std::string& text) {
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end == text.c_str()) return std::nullopt;
+    return v;
+}
+
+// Refuses a picture too complex to rasterise at start-up cost: the game's own are at most
+// 30 KB of fewer than 600 elements.
+void CheckSvgComplexity(const std::string& text, const std::filesystem::path& file) {
+    if (text.size() > Sprite::MaxSvgBytes)
+        throw ResourceError(file.string() + ": the picture is " + std::to_string(text.size()) +
+                            " bytes; a sprite is at most " + std::to_string(Sprite::MaxSvgBytes));
+    size_t elements = 0;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+        if (at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 1])) &&
+            ++elements > Sprite::MaxSvgElements)
+            throw ResourceError(file.string() + ": the picture has more than " +
+                                std::to_string(Sprite::MaxSvgElements) +
+                                " elements; a sprite has at most that many");
+}
+
 glm::vec2 SvgSize(const std::string& text, const std::filesystem::path& file) {
+    CheckSvgComplexity(text, file);
     const size_t open = text.find("<svg");
     const size_t close = open == std::string::npos ? open : text.find('>', open);
     if (close == std::string::npos) throw ResourceError(file.string() + ": no <svg> element");
     const std::string_view tag(text.data() + open, close - open);
+    // A size of nothing, or less, would pass as "no size" and never be drawn.
+    for (const char* side : {"width", "height"})
+        if (const auto v = Number(Attribute(tag, side)); v && !(*v > 0))
+            throw ResourceError(file.string() + ": the <svg> element's " + side + " is " +
+                                Attribute(tag, side) + "; a picture needs a size above 0");
     glm::vec2 size{Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
     if (size.x > 0 && size.y > 0) return size;
     std::istringstream box(Attribute(tag, "viewBox"));

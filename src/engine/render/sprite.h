@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
@@ -18,6 +19,10 @@ public:
     // are at most 1100 pixels a side; a picture far beyond would exhaust memory when drawn.
     static constexpr float MaxSide = 8192.0f;
     static constexpr float MaxPixels = 4096.0f * 4096.0f;
+    // The most an .svg may hold, in bytes and in elements: the game's own are at most 30 KB of
+    // 600 elements; one far beyond takes seconds (and memory) to rasterise.
+    static constexpr size_t MaxSvgBytes = size_t{1} << 20;
+    static constexpr size_t MaxSvgElements = 20'000;
     enum class Format { Svg, Png };
 
     Sprite(std::filesystem::path file, Format format, glm::vec2 pixelSize)

@@ -20,12 +20,25 @@ void SetApplicationName(std::string name) {
     Name() = std::move(name);
 }
 
+namespace {
+const char* XdgDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    return xdg && *xdg == '/' ? xdg : nullptr;
+}
+const char* Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : nullptr;
+}
+}  // namespace
+
 std::filesystem::path Default() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / Name();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / Name();
+    if (const char* xdg = XdgDataHome()) return std::filesystem::path(xdg) / Name();
+    if (const char* home = Home()) return std::filesystem::path(home) / ".local" / "share" / Name();
     return std::filesystem::path(Name() + "-data");
+}
+
+bool DefaultIsWorkingFolder() {
+    return !XdgDataHome() && !Home();
 }
 
 const std::filesystem::path& Path() {

@@ -20,6 +20,28 @@ std::function<void(const std::filesystem::path&)>& WrittenHook() {
     return hook;
 }
 
+struct WriteCheck {
+    std::filesystem::path folder;
+    std::function<void()> check;
+};
+WriteCheck& TheWriteCheck() {
+    static WriteCheck check;
+    return check;
+}
+
+// The folder as one spelling: "data/", "./data" and "data" are the same folder.
+std::filesystem::path Normal(const std::filesystem::path& folder) {
+    std::filesystem::path normal = (folder.empty() ? "." : folder).lexically_normal();
+    if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
+    return normal;
+}
+
+// Runs the write check when `path` is a file of its folder.
+void CheckWrite(const std::filesystem::path& path) {
+    const WriteCheck& c = TheWriteCheck();
+    if (c.check && Normal(path.parent_path()) == c.folder) c.check();
+}
+
 // Tells the platform that a file in `folder` has changed for good.
 void Written(const std::filesystem::path& folder) {
     if (WrittenHook()) WrittenHook()(folder);
@@ -135,6 +157,10 @@ void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hoo
     WrittenHook() = std::move(hook);
 }
 
+void SetWriteCheck(const std::filesystem::path& folder, std::function<void()> check) {
+    TheWriteCheck() = {Normal(folder), std::move(check)};
+}
+
 bool Exists(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -171,12 +197,17 @@ std::string Read(const std::filesystem::path& path, size_t maxBytes) {
 }
 
 void WriteAtomically(const std::filesystem::path& path, std::string_view content) {
+    CheckWrite(path);
     struct stat target {};
     if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode))
         throw NotRegular("cannot replace", path, target.st_mode, "; it is left as it is");
     std::filesystem::path temporary;
     Descriptor fd(CreateTemporary(path, temporary));
-    if (fd.Get() < 0) throw StorageError(Describe("cannot create", temporary, errno));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        CheckWrite(path);  // a folder replaced meanwhile is the reason to give
+        throw StorageError(Describe("cannot create", temporary, error));
+    }
     const bool written = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
     const int writeError = errno;
     if (!fd.Close() || !written) {
@@ -187,6 +218,7 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view content
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
+        CheckWrite(path);
         throw StorageError(Describe("cannot replace", path, error));
     }
     SyncFolder(path.parent_path());
@@ -242,6 +274,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix) {
+    CheckWrite(path);
     std::filesystem::path target = path;
     target += std::string(suffix);
     for (int n = 1; Exists(target); ++n) {

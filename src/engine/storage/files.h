@@ -52,6 +52,10 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_v
 // platform whose files are a copy of others (a browser's, kept in IndexedDB) hands the change
 // on from here. Empty: nothing is called.
 void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hook);
+// Sets what is called before each write or move of a file directly in `folder`: it throws
+// StorageError to refuse it (the folder's lock, FolderLock, checks that it still holds the
+// folder). An empty check: nothing is called.
+void SetWriteCheck(const std::filesystem::path& folder, std::function<void()> check);
 
 }  // namespace Files
 }  // namespace engine

@@ -17,8 +17,9 @@ bool ToInt(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+// A plain decimal ("5", "0.5", "1e3"): no white space around it, no hexadecimal, no infinity.
 bool ToDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
@@ -96,6 +97,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.maxSeconds = d;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return r;
+            if (o.reportFile.empty()) return r.error = "--report needs a file, not ''", r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
         } else if (a == "--screenshot-at") {

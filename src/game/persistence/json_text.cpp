@@ -1,8 +1,10 @@
 #include "game/persistence/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/json_parse.h"
 #include "game/persistence/save_file_error.h"
@@ -67,6 +69,16 @@ public:
 
     int Found() const { return _found; }
     int Visited() const { return _visited; }
+    // The first way in which the members read differ from the record's: a member missing, or
+    // one the record does not have; empty when they are the same.
+    const std::string& Unlike() const { return _unlike; }
+    // Notes the members of this object that no field visited; called after the visit.
+    void NoteUnknownMembers() {
+        if (_element || !_unlike.empty() || !_node.is_object()) return;
+        for (auto it = _node.begin(); it != _node.end(); ++it)
+            if (std::find(_names.begin(), _names.end(), it.key()) == _names.end())
+                return Note("'" + PathOf(it.key()) + "' is not a member of its record");
+    }
 
     void Field(std::string_view name, int32_t& v) override {
         if (const Json* n = Find(name))
@@ -106,6 +118,8 @@ public:
             if (!n->is_object()) Fail(name, "is not an object");
             JsonIn nested(*n, false, _source, PathOf(name));
             record.VisitFields(nested);
+            nested.NoteUnknownMembers();
+            Note(nested.Unlike());
         }
     }
     void List(std::string_view name, IList& list) override {
@@ -116,6 +130,7 @@ public:
                 JsonIn element((*n)[i], true, _source,
                                PathOf(name) + "[" + std::to_string(i) + "]");
                 list.VisitElement(i, element);
+                Note(element.Unlike());
             }
         }
     }
@@ -126,10 +141,14 @@ private:
         const Json* found = nullptr;
         if (_element) {
             found = &_node;
-        } else if (auto it = _node.find(std::string(name)); it != _node.end()) {
-            found = &*it;
+        } else {
+            _names.emplace_back(name);
+            if (auto it = _node.find(_names.back()); it != _node.end()) found = &*it;
         }
-        if (found) ++_found;
+        if (found)
+            ++_found;
+        else
+            Note("'" + PathOf(name) + "' is missing");
         return found;
     }
     int64_t Integer(const Json& n, std::string_view name, int64_t min, int64_t max) const {
@@ -151,6 +170,9 @@ private:
         if (_element || name.empty()) return _path;
         return _path.empty() ? std::string(name) : _path + "." + std::string(name);
     }
+    void Note(const std::string& difference) {
+        if (_unlike.empty()) _unlike = difference;
+    }
     [[noreturn]] void Fail(std::string_view name, const std::string& problem) const {
         const std::string path = PathOf(name);
         throw SaveFileError(_source + ": " + (path.empty() ? "the value" : "'" + path + "'") + " " +
@@ -163,6 +185,8 @@ private:
     std::string _path;
     int _found = 0;
     int _visited = 0;
+    std::vector<std::string> _names;
+    std::string _unlike;
 };
 
 }  // namespace
@@ -175,7 +199,8 @@ std::string Serialize(IRecord& record, bool pretty) {
     return root.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool Deserialize(std::string_view text, IRecord& record, const std::string& source) {
+bool Deserialize(std::string_view text, IRecord& record, const std::string& source,
+                 std::string* unlike) {
     if (text.empty()) return false;
     Json root;
     try {
@@ -188,6 +213,14 @@ bool Deserialize(std::string_view text, IRecord& record, const std::string& sour
     record.VisitFields(in);
     if (in.Visited() > 0 && in.Found() == 0)
         throw SaveFileError(source + ": holds none of the members of its record");
+    if (unlike) {
+        in.NoteUnknownMembers();
+        *unlike = in.Unlike();
+        // Members the same, and still not byte for byte what the game writes: white space, a
+        // number written another way, members in another order, bytes after the object.
+        if (unlike->empty() && Serialize(record) != text)
+            *unlike = "it is not written the way the game writes it";
+    }
     return true;
 }
 

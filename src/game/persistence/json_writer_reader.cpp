@@ -10,8 +10,10 @@ bool JsonWriterReader::IsExist(const std::string& path) const {
     return engine::Files::Exists(path);
 }
 
-bool JsonWriterReader::ReadRecord(const std::string& path, IRecord& record) {
-    return JsonText::Deserialize(engine::Files::Read(path, MaxSaveFileBytes), record, path);
+bool JsonWriterReader::ReadRecord(const std::string& path, IRecord& record, std::string& unlike) {
+    unlike.clear();
+    return JsonText::Deserialize(engine::Files::Read(path, MaxSaveFileBytes), record, path,
+                                 &unlike);
 }
 
 void JsonWriterReader::WriteRecord(const std::string& path, IRecord& record) {

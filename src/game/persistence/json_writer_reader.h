@@ -11,7 +11,7 @@ public:
     JsonWriterReader() = default;
 
     bool IsExist(const std::string& path) const override;
-    bool ReadRecord(const std::string& path, IRecord& record) override;
+    bool ReadRecord(const std::string& path, IRecord& record, std::string& unlike) override;
     void WriteRecord(const std::string& path, IRecord& record) override;
 };
 

@@ -21,9 +21,16 @@ public:
     // engine::StorageError when it cannot be read.
     template <SerializableRecord T>
     std::optional<T> Read(const std::string& path) {
+        std::string unlike;
+        return Read<T>(path, unlike);
+    }
+    // The same, with `unlike` set to how the file differs from what the game writes for the
+    // record read (empty when it is exactly that).
+    template <SerializableRecord T>
+    std::optional<T> Read(const std::string& path, std::string& unlike) {
         T record{};
         RecordRef<T> ref(record);
-        if (!ReadRecord(path, ref)) return std::nullopt;
+        if (!ReadRecord(path, ref, unlike)) return std::nullopt;
         if constexpr (requires { record.Problem(); })
             if (const std::string problem = record.Problem(); !problem.empty())
                 throw SaveFileError(path + ": " + problem);
@@ -37,8 +44,9 @@ public:
         WriteRecord(path, ref);
     }
 
-    // The untyped forms that an implementation provides.
-    virtual bool ReadRecord(const std::string& path, IRecord& record) = 0;
+    // The untyped forms that an implementation provides. ReadRecord returns false for an empty
+    // file and sets `unlike` as Read does.
+    virtual bool ReadRecord(const std::string& path, IRecord& record, std::string& unlike) = 0;
     virtual void WriteRecord(const std::string& path, IRecord& record) = 0;
 };
 

@@ -51,18 +51,17 @@ public:
 }  // namespace
 
 void XmlSave::Table::Set(std::string_view key, std::string_view value) {
-    for (auto& [k, v] : _entries)
-        if (k == key) {
-            v = value;
-            return;
-        }
+    if (auto it = _index.find(key); it != _index.end()) {
+        _entries[it->second].second = value;
+        return;
+    }
+    _index.emplace(std::string(key), _entries.size());
     _entries.emplace_back(std::string(key), std::string(value));
 }
 
 const std::string* XmlSave::Table::Find(std::string_view key) const {
-    for (auto& [k, v] : _entries)
-        if (k == key) return &v;
-    return nullptr;
+    const auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &_entries[it->second].second;
 }
 
 XmlSave::XmlSave() : XmlSave(engine::DataFolder::Path()) {}
@@ -181,6 +180,14 @@ void XmlSave::WriteDocument(const pugi::xml_document& document) {
     StringWriter writer;
     document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration,
                   pugi::encoding_utf8);
+    // Its own reader would refuse the file and set it aside whole: the file that is there
+    // (which the reader took) is worth more than one it could never read back.
+    if (writer.text.size() > MaxSaveFileBytes) {
+        SaveProblems::Report("cannot save " + _saveFilePath.string() +
+                             ": it would be longer than the " + std::to_string(MaxSaveFileBytes) +
+                             " bytes a save file may be; the file is kept as it was");
+        return;
+    }
     try {
         engine::Files::WriteAtomically(_saveFilePath, writer.text);
     } catch (const engine::StorageError& e) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,9 @@ public:
 // Each write replaces the file atomically. Before its first write the store loads the file, so
 // that keys written by an earlier run are kept. Sections are found by name. A file that cannot
 // be parsed is said once on stderr, renamed aside with ".corrupt" and treated as missing; a
-// write that fails is said once and the game goes on.
+// write that fails is said once and the game goes on. A file longer than the reader takes
+// (MaxSaveFileBytes) is never written: the write is refused, said once, and the file stays as
+// it was.
 class XmlSave final : public ISave {
 public:
     // In the data folder in use.
@@ -75,16 +79,28 @@ public:
     static constexpr const char* SaveFileName = "GameSettingsSave.xml";
 
 private:
-    // Entries in the order they were first stored.
+    // Entries in the order they were first stored, found by key in constant time: a file of
+    // many keys loads in time linear in their number.
     class Table {
     public:
         void Set(std::string_view key, std::string_view value);
         const std::string* Find(std::string_view key) const;
-        void Clear() { _entries.clear(); }
+        void Clear() {
+            _entries.clear();
+            _index.clear();
+        }
         const std::vector<std::pair<std::string, std::string>>& Entries() const { return _entries; }
 
     private:
+        struct KeyHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view key) const {
+                return std::hash<std::string_view>{}(key);
+            }
+        };
         std::vector<std::pair<std::string, std::string>> _entries;
+        // Each key's place in _entries.
+        std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> _index;
     };
 
     // Parses the file into `document`; false (said once, file kept aside) when it is unusable.

@@ -80,11 +80,12 @@ TEST_F(BestScoreTest, ABadFileIsSaidOnceKeptAsideAndTheBestStartsAtZero) {
         EXPECT_NE(said.find("BestScore"), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-    // Members it does not know are no damage.
+    // Members it does not know are no damage: the best is read, and the file kept aside.
     std::filesystem::remove(folder / "BestScore.corrupt");
     Spit(File(), R"({"extra":[1],"_points":9})");
     EXPECT_EQ(BestScoreStore(writerReader).Points(), 9);
-    EXPECT_FALSE(engine::Files::Exists(folder / "BestScore.corrupt"));
+    EXPECT_EQ(Slurp(folder / "BestScore.corrupt"), R"({"extra":[1],"_points":9})");
+    EXPECT_EQ(Slurp(File()), R"({"_points":9})");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -66,7 +67,7 @@ TEST_F(SaveLoadServiceTest, AMissingFileNeverCostsTheOtherItsContent) {
     const Case cases[] = {
         {"player", R"({"_level":3,"_columnIndex":5})", {3, 5}, {}},
         {"config",
-         R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":0.5,"SoundsVolume":1})",
+         R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":0.5,"SoundsVolume":1.0})",
          {},
          {0, 1, 0.5f, 1.0f}},
     };
@@ -107,15 +108,28 @@ TEST_F(SaveLoadServiceTest, SavedProgressIsWhatTheNextStoreReads) {
     EXPECT_EQ(next.PlayerData().Level(), 4);
 }
 
-TEST_F(SaveLoadServiceTest, KnownMembersLoadWhateverElseTheFileHolds) {
-    Spit(PlayerFile(), " {\"extra\":[1,{\"a\":2}],\"_columnIndex\":2,\n\"_level\":7} ");
-    Spit(ConfigFile(), R"({"SoundsVolume":2.5e-1,"MusicOn":0})");
+TEST_F(SaveLoadServiceTest, KnownMembersLoadWhateverElseTheFileHoldsAndTheFileIsKeptAside) {
+    const std::string player = " {\"extra\":[1,{\"a\":2}],\"_columnIndex\":2,\n\"_level\":7} ";
+    const std::string config = R"({"SoundsVolume":2.5e-1,"MusicOn":0})";
+    Spit(PlayerFile(), player);
+    Spit(ConfigFile(), config);
+    SaveProblems::Forget();
+    testing::internal::CaptureStderr();
     SaveLoadService store(writerReader);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(store.PlayerData(), (PlayerData{7, 2}));
     // A member the file lacks keeps its default.
     EXPECT_EQ(store.GameConfig(), (GameConfig{0, 1, 1.0f, 0.25f}));
-    EXPECT_FALSE(engine::Files::Exists(folder / "PlayerData.corrupt"));
-    EXPECT_FALSE(engine::Files::Exists(folder / "GameConfig.corrupt"));
+    // Neither is as the game writes it: each is kept as it was, said once, and written anew
+    // with what was read.
+    EXPECT_EQ(Slurp(folder / "PlayerData.corrupt"), player);
+    EXPECT_EQ(Slurp(folder / "GameConfig.corrupt"), config);
+    EXPECT_EQ(Slurp(PlayerFile()), R"({"_level":7,"_columnIndex":2})");
+    EXPECT_EQ(Slurp(ConfigFile()),
+              R"({"MusicOn":0,"SoundsOn":1,"MusicVolume":1.0,"SoundsVolume":0.25})");
+    EXPECT_NE(said.find("'extra' is not a member of its record"), std::string::npos) << said;
+    EXPECT_NE(said.find("'SoundsOn' is missing"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 TEST_F(SaveLoadServiceTest, ABadPlayerFileIsKeptAsideAndPlayStartsAtLevelZero) {
@@ -202,8 +216,10 @@ TEST_F(SaveLoadServiceTest, AStoreKilledWhileSavingAlwaysLeavesALoadableFile) {
             RecordRef<PlayerData> p(player);
             RecordRef<GameConfig> g(config);
             IRecord& record = file == PlayerFile() ? static_cast<IRecord&>(p) : g;
-            EXPECT_NO_THROW(EXPECT_TRUE(writerReader.ReadRecord(file.string(), record)))
+            std::string unlike;
+            EXPECT_NO_THROW(EXPECT_TRUE(writerReader.ReadRecord(file.string(), record, unlike)))
                 << "round " << round;
+            EXPECT_EQ(unlike, "") << "round " << round;
         }
     }
     EXPECT_FALSE(engine::Files::Exists(folder / "PlayerData.corrupt"));
