@@ -22,6 +22,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
 #include "game/app/autoplay.h"
+#include "game/app/core.h"
 #include "game/app/install_layout.h"
 #include "game/app/program_options.h"
 #include "game/app/run_report.h"
@@ -177,6 +178,11 @@ int RunWeb(Run& run) {
     w.onFirstFrame = [] { platform::web::FirstFrameShown(); };
     engine::Engine& engine = *run.engine;
     platform::web::ServeLevelQueries(engine, [&engine] { return game::LevelInPlay(engine); });
+    w.onFrameShown = [told = 0]() mutable {
+        if (told == game::Core::EndWindowsOpened()) return;
+        told = game::Core::EndWindowsOpened();
+        platform::web::EndWindowShown();
+    };
     w.vectorRasteriser = [](const std::string& file, int width, int height,
                             std::vector<std::uint8_t>& rgba) {
         using platform::sdl::RasterAnswer;

@@ -164,8 +164,10 @@ public:
         return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
     }
     void WritePlayerData(int level, int columnIndex) const {
-        storagetest::Spit(folder / "PlayerData",
-                          nlohmann::json{{"_level", level}, {"_columnIndex", columnIndex}}.dump());
+        // As the game writes it, its members in the record's order.
+        storagetest::Spit(
+            folder / "PlayerData",
+            nlohmann::ordered_json{{"_level", level}, {"_columnIndex", columnIndex}}.dump());
     }
 
     storagetest::ScratchFolder folder;

@@ -65,25 +65,32 @@ test('installable; a level completed on the donation window survives a reload; o
   const manifest = await cdp.send('Page.getAppManifest');
   assert.deepEqual(manifest.errors, []);
 
-  // The moment the completed level reaches IndexedDB, with the donation window up and the run
-  // going on, the page is replaced, as a phone dropping the page would: no quit, no unload save.
+  // At the first frame that shows the end window of the completed level, before the frame is
+  // even on the screen, the page is replaced, as a phone closing the tab would: no quit, no
+  // unload save. The level is in IndexedDB before that window can be seen.
+  const endWindow = new Promise((resolve) => page.on('console', (m) => {
+    if (m.text().startsWith('web: the end window')) resolve(m.text());
+  }));
   await page.evaluate(() => {
-    const syncfs = FS.syncfs;
-    FS.syncfs = function (populate, done) {
-      return syncfs.call(FS, populate, (err) => {
-        done(err);
-        const saved = FS.readFile('/save/PlayerData', { encoding: 'utf8' });
-        // Only once no other copy follows, which a write made during this one would start.
-        const allIn = !populate && !Module.saveSync.busy;
-        if (allIn && !window.left && /"_level":1\b/.test(saved) && window.skylockExitStatus === undefined) {
-          window.left = true;
-          location.replace(location.pathname + '?autoplay&levels=1&seed=7');
-        }
-      });
+    window.addEventListener('skylock-end-window', () => {
+      window.savedAtEndWindow = Module.saveSync.busy || Module.saveSync.again ? 'on its way' : 'in';
+      console.log('web: the end window is drawn, the save ' + window.savedAtEndWindow + ' IndexedDB, ' +
+                  (performance.now() - window.levelSaved).toFixed(0) + ' ms after the level was written');
+      location.replace(location.pathname + '?autoplay&levels=1&seed=7');
+    }, { once: true });
+    // When the completed level is written (and handed to IndexedDB).
+    const flush = Module.skylockFlushSaves;
+    Module.skylockFlushSaves = function () {
+      if (window.levelSaved === undefined && /"_level":1\b/.test(FS.readFile('/save/PlayerData', { encoding: 'utf8' })))
+        window.levelSaved = performance.now();
+      return flush();
     };
   });
   await context.setOffline(true);
   await page.waitForURL(/levels=1/, { timeout: LevelTimeout });
+  const atEndWindow = await endWindow;
+  console.log(atEndWindow);
+  assert.match(atEndWindow, /the save in IndexedDB/);
   await shown(page);
   const offline = await page.evaluate(() => fetch('index.html?not-cached').then(() => false, () => true));
   assert.ok(offline, 'the network is gone');
@@ -133,6 +140,54 @@ test('a page put in the background opens the pause window at once and hands the 
   await page.waitForTimeout(1000);
   const paused = await greenPixels();
   assert.ok(paused > playing + 500, `the pause window's button shows on the return: ${playing} → ${paused} green pixels`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('records in IndexedDB that the game did not write are kept aside and repaired with a warning', async () => {
+  const { context, page, problems } = await openPhone();
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  // Written from a page of the game's origin that is not the game, so that no game copies its
+  // own folder over them meanwhile: the save folder itself as a file, and a player file with
+  // no mode.
+  await page.goto(`${origin}/manifest.webmanifest`);
+  await page.evaluate(() => new Promise((done, fail) => {
+    const open = indexedDB.open('/save', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const write = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const files = write.objectStore('FILE_DATA');
+      files.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array([1, 2, 3]) }, '/save');
+      files.put({ timestamp: new Date(), contents: new TextEncoder().encode('{"_level":4,"_columnIndex":2}') }, '/save/PlayerData');
+      write.oncomplete = () => { open.result.close(); done(); };
+      write.onerror = () => fail(write.error);
+    };
+  }));
+  const said = () => warnings.filter((w) => /a saved record the game did not write/.test(w));
+  await load(page, '?seed=7&max-seconds=2');
+  assert.equal(said().length, 2, warnings.join('\n'));
+  const saves = await page.evaluate(() => ({
+    player: FS.readFile('/save/PlayerData', { encoding: 'utf8' }),
+    files: FS.readdir('/save').filter((f) => f !== '.' && f !== '..').sort(),
+  }));
+  assert.equal(saves.player, '{"_level":4,"_columnIndex":2}', 'the player file was repaired, not lost');
+  assert.ok(!saves.files.includes('PlayerData.corrupt'), saves.files.join(', '));
+  assert.equal((await finished(page)).status, 0);
+  const aside = await page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('skylock-aside');
+    open.onsuccess = () => {
+      const all = open.result.transaction(['records']).objectStore('records').getAll();
+      all.onsuccess = () => done(all.result.map((r) => `${r.key}: ${r.why}`).sort());
+    };
+  }));
+  assert.deepEqual(aside, ['/save/PlayerData: no mode', '/save: a file where a folder belongs']);
+  // The next start finds the store as the game writes it.
+  warnings.length = 0;
+  await load(page, '?seed=7&max-seconds=2');
+  await finished(page);
+  assert.deepEqual(said(), []);
   assert.deepEqual(problems, []);
   await context.close();
 });

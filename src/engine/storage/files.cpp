@@ -20,6 +20,11 @@ std::function<void(const std::filesystem::path&)>& WrittenHook() {
     return hook;
 }
 
+std::function<bool()>& CopyingQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
 struct WriteCheck {
     std::filesystem::path folder;
     std::function<void()> check;
@@ -155,6 +160,14 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 
 void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hook) {
     WrittenHook() = std::move(hook);
+}
+
+void SetCopyingQuery(std::function<bool()> copying) {
+    CopyingQuery() = std::move(copying);
+}
+
+bool Copying() {
+    return CopyingQuery() && CopyingQuery()();
 }
 
 void SetWriteCheck(const std::filesystem::path& folder, std::function<void()> check) {

@@ -52,6 +52,12 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_v
 // platform whose files are a copy of others (a browser's, kept in IndexedDB) hands the change
 // on from here. Empty: nothing is called.
 void SetWrittenHook(std::function<void(const std::filesystem::path& folder)> hook);
+// Sets how to ask a platform whose files are a copy of others (a browser's, in IndexedDB)
+// whether a change is still on its way there: a file written is only safe for good once it
+// has arrived. Empty: files are safe once written.
+void SetCopyingQuery(std::function<bool()> copying);
+// Whether a change written is still on its way to the platform's copy.
+bool Copying();
 // Sets what is called before each write or move of a file directly in `folder`: it throws
 // StorageError to refuse it (the folder's lock, FolderLock, checks that it still holds the
 // folder). An empty check: nothing is called.

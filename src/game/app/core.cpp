@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/storage/files.h"
 #include "game/gameplay/attack.h"
 #include "game/gameplay/bg.h"
 #include "game/gameplay/camera_mover.h"
@@ -81,11 +82,39 @@ void Core::Complete(Hashtable*) {
     // Written at once: a game killed or a page dropped while the donations are offered keeps
     // the level it has just won.
     _saveLoadService->SavePlayerData();
+    if (engine::Files::Copying()) {
+        _endWaiting = result;
+        _endWaitedSeconds = 0.0f;
+        return;
+    }
+    OpenEndWindow(result);
+}
+
+namespace {
+int endWindowsOpened = 0;
+}  // namespace
+
+int Core::EndWindowsOpened() {
+    return endWindowsOpened;
+}
+
+void Core::Update() {
+    if (!_endWaiting) return;
+    _endWaitedSeconds += GetGameObject().GetEngine().Time().unscaledDeltaTime;
+    if (engine::Files::Copying() && _endWaitedSeconds < MaxSaveWaitSeconds) return;
+    const LevelResult result = *_endWaiting;
+    _endWaiting.reset();
+    OpenEndWindow(result);
+}
+
+void Core::OpenEndWindow(const LevelResult& result) {
     // The end window takes the screen: the HUD's bar would show at the panel's corners.
     if (_hud) _uiService->CloseWindow(_hud, false);
     if (auto* end = dynamic_cast<DonatWindow*>(
-            _uiService->OpenWindow(WindowType::DonatWindow, true, true, true)))
+            _uiService->OpenWindow(WindowType::DonatWindow, true, true, true))) {
         end->ShowResult(result);
+        ++endWindowsOpened;
+    }
 }
 
 void Core::OnSceneUnloaded(const engine::SceneInfo&) {

@@ -1,9 +1,12 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "game/ui/windows/donat_window.h"
 #include "game/util/hashtable.h"
 
 namespace engine {
@@ -40,10 +43,16 @@ public:
     void OnApplicationQuit() override { QuitedCallback(); }
 
     void InitializeUI();
+    // How many end windows this run has opened (the browser's page is told of each).
+    static int EndWindowsOpened();
     // The level-complete listener: raises the completed-level count, writes it to the player
     // file at once, offers the level's points to the best score, and opens the end window
-    // with the level's result above the donations.
+    // with the level's result above the donations, once the save is safe (see Update).
     void Complete(Hashtable* param);
+    // Opens the end window of a completed level once the level's save has reached the
+    // platform's copy (in a browser, IndexedDB: a tab closed as the window shows keeps the
+    // level), or after MaxSaveWaitSeconds when the copy does not answer.
+    void Update() override;
     void OnSceneUnloaded(const engine::SceneInfo& scene);
     // Stores the quit time and "None" in the key-value file, then writes the player's progress
     // (the audio configuration is written only when the player changes a switch).
@@ -66,9 +75,15 @@ private:
     ISaveLoadService* _saveLoadService = nullptr;
     BestScoreStore* _bestScore = nullptr;
     WindowBase* _hud = nullptr;
+    // The result of the completed level whose end window waits for its save, if any.
+    std::optional<LevelResult> _endWaiting;
+    float _endWaitedSeconds = 0.0f;
+    static constexpr float MaxSaveWaitSeconds = 5.0f;
     engine::Subscription _unloadedSubscription;
     // The bus's listeners of this object, removed with it.
     engine::Subscription _gameWinSubscription;
+
+    void OpenEndWindow(const LevelResult& result);
 };
 
 }  // namespace game

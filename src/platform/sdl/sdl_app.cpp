@@ -170,6 +170,7 @@ public:
             _shown = true;
             if (_options.onFirstFrame) _options.onFirstFrame();
         }
+        if (_options.onFrameShown) _options.onFrameShown();
 #ifndef __EMSCRIPTEN__
         // Without vsync a frame would follow the last at once: rest until 1/60 s has passed.
         if (!_vsync) {

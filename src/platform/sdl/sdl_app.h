@@ -31,6 +31,8 @@ struct WindowOptions {
     VectorRasteriser vectorRasteriser;
     // Called once, when the first frame is on the screen: from then on a tap reaches the game.
     std::function<void()> onFirstFrame;
+    // Called after every frame is handed to the screen (a browser's page is told what shows).
+    std::function<void()> onFrameShown;
     // Called with the exit status once the run is over and the window is closed. In a browser
     // RunWindowed never returns, so this is where a run's end is learned.
     std::function<void(int)> onFinished;

@@ -37,6 +37,11 @@ void InstallSaveSync() {
     });
     // clang-format on
     engine::Files::SetWrittenHook([](const std::filesystem::path&) { HandOver(); });
+    engine::Files::SetCopyingQuery([] {
+        // clang-format off
+        return EM_ASM_INT({ return Module.saveSync.busy || Module.saveSync.again ? 1 : 0; }) != 0;
+        // clang-format on
+    });
 }
 
 }  // namespace platform::web

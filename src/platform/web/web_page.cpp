@@ -40,6 +40,15 @@ void FirstFrameShown() {
     // clang-format on
 }
 
+void EndWindowShown() {
+    // clang-format off
+    EM_ASM({
+        window.skylockEndWindows = (window.skylockEndWindows || 0) + 1;
+        window.dispatchEvent(new CustomEvent('skylock-end-window'));
+    });
+    // clang-format on
+}
+
 void InstallVibration() {
     engine::Vibration::SetMotor([](int milliseconds) {
         // clang-format off

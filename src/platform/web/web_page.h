@@ -18,6 +18,11 @@ void PublishReport(const std::string& json, int exitStatus);
 // moment, in milliseconds since the navigation began), with a "skylock-shown" event.
 void FirstFrameShown();
 
+// Tells the page that a level's end window is in the frame just drawn (window.skylockEndWindows
+// counts them), with a "skylock-end-window" event dispatched before the frame reaches the
+// screen.
+void EndWindowShown();
+
 // Makes the engine's vibrations buzz the phone, where its browser can (navigator.vibrate).
 void InstallVibration();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/core.h"
@@ -163,6 +164,35 @@ TEST(LevelEndTest, TheCountdownCompletesTheLevelAndWritesTheRaisedLevelAtOnce) {
     EXPECT_FALSE(run.Get<Cars>().TempColumn().empty());
     run.Engine().Shutdown();
     EXPECT_EQ(ReadSaved(run).level, 1);
+}
+
+TEST(LevelEndTest, WhileTheSaveIsOnItsWayToThePlatformsCopyTheEndWindowWaitsForIt) {
+    // As in a browser, whose saves are copied to IndexedDB after they are written.
+    bool copying = false;
+    engine::Files::SetCopyingQuery([&copying] { return copying; });
+    LevelRun run(Game(0, 0.1f));
+    Tap(run, *Window<TapToPlayWindow>(run)->PlayButton());
+    run.Runner().StepSeconds(29.0f);
+    copying = true;
+    run.Runner().StepSeconds(2.0f);
+    EXPECT_EQ(run.SavedPlayerData().value("_level", -1), 1);
+    EXPECT_EQ(Window<DonatWindow>(run), nullptr) << "shown before the save was safe";
+    const int opened = Core::EndWindowsOpened();
+    copying = false;
+    run.Runner().Step();
+    ASSERT_NE(Window<DonatWindow>(run), nullptr);
+    EXPECT_EQ(Core::EndWindowsOpened(), opened + 1);
+    // A copy that never answers holds the window back for a while, not for ever.
+    run.Engine().Shutdown();
+    copying = true;
+    LevelRun next(Game(1, 0.1f));
+    Tap(next, *Window<TapToPlayWindow>(next)->PlayButton());
+    while (next.Get<Core>().CanFail) next.Runner().Step();
+    next.Runner().StepSeconds(4.0f);
+    EXPECT_EQ(Window<DonatWindow>(next), nullptr);
+    next.Runner().StepSeconds(1.5f);
+    EXPECT_NE(Window<DonatWindow>(next), nullptr);
+    engine::Files::SetCopyingQuery({});
 }
 
 TEST(LevelEndTest, AReloadSavesOnceOnTheWayOutAndTheNextSceneReadsTheRaisedLevel) {
