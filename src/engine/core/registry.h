@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -48,12 +49,12 @@ public:
     template <class T>
     void DataAsset(std::string name) {
         AssetType info;
-        info.name = name;
         info.type = typeid(T);
         info.create = [] { return std::make_unique<T>(); };
         if constexpr (ReadableRecord<T>)
             info.readFields = [](Asset& a, FieldReader& r) { static_cast<T&>(a).ReadFields(r); };
         _assetsByName[name] = _assets.size();
+        info.name = std::move(name);
         _assets.push_back(std::move(info));
     }
 

@@ -1,11 +1,6 @@
 #include "engine/core/resource_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -14,6 +9,7 @@
 #include "engine/core/json_parse.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource_error.h"
+#include "engine/storage/files.h"
 
 namespace engine {
 
@@ -46,24 +42,11 @@ void ResourceStore::AddLoader(std::string extension, Loader loader) {
 }
 
 std::optional<std::string> ResourceStore::ReadFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO never waits
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.emplace(static_cast<size_t>(info.st_size), '\0');
-        size_t done = 0;
-        while (bytes && done < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) bytes.reset();
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        if (bytes) bytes->resize(done);  // a file cut short meanwhile is read as far as it goes
+    try {
+        return Files::Read(file, MaxFileBytes);
+    } catch (const StorageError&) {
+        return std::nullopt;
     }
-    ::close(fd);
-    return bytes;
 }
 
 fs::path ResourceStore::FileFor(std::string_view path) const {

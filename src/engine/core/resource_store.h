@@ -49,8 +49,11 @@ public:
         return nullptr;
     }
 
-    // The whole of a file the game ships with, read in one go (a byte at a time is slow in a
-    // browser); nothing when it cannot be opened or read.
+    // The longest file the game ships with that is read (the music is a few megabytes).
+    static constexpr size_t MaxFileBytes = size_t{64} << 20;
+    // The whole of a file the game ships with, read as a save file is: only a regular file,
+    // never through a link, and none longer than MaxFileBytes (refused unread); nothing when
+    // it is not such a file or cannot be read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
 private:

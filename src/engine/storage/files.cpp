@@ -195,6 +195,7 @@ std::string Read(const std::filesystem::path& path, size_t maxBytes) {
                             std::to_string(maxBytes) + " bytes");
     };
     if (static_cast<uintmax_t>(info.st_size) > maxBytes) throw tooLong();
+    content.reserve(static_cast<size_t>(info.st_size));  // one block, not a doubling per read
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);

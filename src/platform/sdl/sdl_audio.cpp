@@ -1,5 +1,6 @@
 #include <SDL2/SDL_mixer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
@@ -179,7 +180,7 @@ private:
 
     static int ToMixVolume(float volume) {
         const float v = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
-        return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+        return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
     }
 
     // The held sound that `voice` names, or null.

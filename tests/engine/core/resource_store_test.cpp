@@ -40,7 +40,8 @@ TEST_F(ResourceStoreTest, ListsFoldersInNameOrderAndReportsBadFilesByName) {
     }
 }
 
-// A shipped file comes back whole, byte for byte; anything but a regular file is no file.
+// A shipped file comes back whole, byte for byte; anything but a regular file is no file, and
+// neither is a link (even to a good file) or a file beyond the size any shipped file has.
 TEST(ResourceStoreFiles, ReadsAWholeRegularFileAndNothingElse) {
     storagetest::ScratchFolder folder;
     const std::string bytes = std::string("\x89PNG\0\r\n", 7) + std::string(100000, 'x');
@@ -52,6 +53,12 @@ TEST(ResourceStoreFiles, ReadsAWholeRegularFileAndNothingElse) {
     EXPECT_EQ(ResourceStore::ReadFile(folder / "missing.png"), std::nullopt);
     EXPECT_EQ(ResourceStore::ReadFile(folder.Path()), std::nullopt);
     EXPECT_EQ(ResourceStore::ReadFile(folder / "pipe"), std::nullopt);  // and does not wait
+    std::filesystem::create_symlink(folder / "picture.png", folder / "link.png");
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "link.png"), std::nullopt);
+    // Sparse: the size alone refuses it, before a byte is read.
+    storagetest::Spit(folder / "huge.wav", "");
+    std::filesystem::resize_file(folder / "huge.wav", ResourceStore::MaxFileBytes + 1);
+    EXPECT_EQ(ResourceStore::ReadFile(folder / "huge.wav"), std::nullopt);
 }
 
 }  // namespace
