@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "bench_runner.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/rigidbody2d.h"
 #include "engine/physics3d/box_collider3d.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/physics3d/sphere_collider3d.h"
@@ -92,5 +94,33 @@ void BM_PulledBodies(benchmark::State& state) {
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PulledBodies)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// N objects each with a box collider and a kinematic rigid body; one iteration takes every
+// body out of the 2D world and puts it back (disabled, then enabled again), so `per_body` is
+// one removal and one addition. Linear work keeps it the same from 1k to 16k bodies.
+void BM_BodyAddRemove(benchmark::State& state) {
+    auto runner = MakeRunner();
+    Engine& engine = runner->GetEngine();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < count; ++i) {
+        GameObject& car = engine.CreateObject("Car");
+        car.GetTransform().SetPosition(
+            {static_cast<float>(i % 128), static_cast<float>(i / 128), 0});
+        car.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.9f});
+        auto& body = car.AddComponent<Rigidbody2D>();
+        body.SetType(Rigidbody2D::BodyType::Kinematic);
+        bodies.push_back(&body);
+    }
+    runner->Step();
+    for (auto _ : state) {
+        for (Rigidbody2D* b : bodies) b->SetEnabled(false);
+        for (Rigidbody2D* b : bodies) b->SetEnabled(true);
+    }
+    state.counters["per_body"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BodyAddRemove)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

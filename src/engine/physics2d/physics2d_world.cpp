@@ -196,6 +196,7 @@ Physics2DWorld::~Physics2DWorld() {
         c->_fixture = nullptr;
     }
     for (Rigidbody2D* b : _bodies) {
+        if (!b) continue;
         b->_world = nullptr;
         b->_body = nullptr;
     }
@@ -261,10 +262,13 @@ void Physics2DWorld::Add(Rigidbody2D& rb) {
     rb._body = _box2d->CreateBody(&def);
     rb._syncedPosition = pose.position;
     rb._syncedAngle = pose.angle;
+    rb._index = _bodies.size();
     _bodies.push_back(&rb);
-    // The object's colliders stop following the transform on their own and join the body.
-    for (Collider2D* c : _colliders) {
-        if (!c || &c->GetGameObject() != &rb.GetGameObject()) continue;
+    // The object's colliders stop following the transform on their own and join the body
+    // (only its own: the rest of the world is not looked at).
+    for (auto& component : rb.GetGameObject().Components()) {
+        auto* c = dynamic_cast<Collider2D*>(component.get());
+        if (!c || c->_world != this) continue;
         if (c->_ownBody) _box2d->DestroyBody(c->_ownBody);
         c->_ownBody = nullptr;
         c->_fixture = nullptr;
@@ -275,7 +279,8 @@ void Physics2DWorld::Add(Rigidbody2D& rb) {
 
 void Physics2DWorld::Remove(Rigidbody2D& rb) {
     if (rb._world != this) return;
-    for (Collider2D* c : _colliders) {
+    for (auto& component : rb.GetGameObject().Components()) {
+        auto* c = dynamic_cast<Collider2D*>(component.get());
         if (!c || c->_rigidbody != &rb) continue;
         c->_fixture = nullptr;  // destroyed with the body
         c->_rigidbody = nullptr;
@@ -284,7 +289,15 @@ void Physics2DWorld::Remove(Rigidbody2D& rb) {
     _box2d->DestroyBody(rb._body);
     rb._body = nullptr;
     rb._world = nullptr;
-    std::erase(_bodies, &rb);
+    _bodies[rb._index] = nullptr;
+    ++_bodyHoles;
+    if (_bodyHoles > 32 && _bodyHoles * 2 > _bodies.size()) CloseBodyHoles();
+}
+
+void Physics2DWorld::CloseBodyHoles() {
+    std::erase(_bodies, nullptr);
+    for (size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->_index = i;
+    _bodyHoles = 0;
 }
 
 void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
@@ -298,7 +311,7 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
-    // A collider whose object has not moved since it was last brought up to date is.
+    // A collider whose object has not moved since its last sync is still up to date.
     if (c._fixture && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
     c._syncedAt = now;
     const Pose2D pose = PoseOf(c.GetTransform());
@@ -338,7 +351,8 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
 }
 
 void Physics2DWorld::SyncTransforms() {
-    for (Rigidbody2D* rb : _bodies) SyncBody(*rb);
+    for (Rigidbody2D* rb : _bodies)
+        if (rb) SyncBody(*rb);
     const std::uint64_t now = Transform::Tick();
     for (Collider2D* c : _colliders)
         if (c) SyncCollider(*c, now);
@@ -352,7 +366,7 @@ void Physics2DWorld::TakeNoteOfMoves() {
     // moves. It does nothing else here, since shapes that only follow transforms never touch.
     // Each move costs Box2D a search for neighbours, so this is not done on every sync.
     _pendingMoves = 0;
-    if (!_bodies.empty()) return;  // the next step takes note
+    if (HasBodies()) return;  // the next step takes note
     TakeNoteNow();
 }
 
@@ -427,7 +441,7 @@ void Physics2DWorld::CollectContacts() {
         _current.push_back({a, b});
     }
     for (Rigidbody2D* rb : _bodies) {
-        if (rb->_type != Rigidbody2D::BodyType::Kinematic) continue;
+        if (!rb || rb->_type != Rigidbody2D::BodyType::Kinematic) continue;
         for (b2Fixture* f = rb->_body->GetFixtureList(); f; f = f->GetNext()) {
             _overlaps.clear();
             KinematicOverlaps query(*f, _overlaps);
@@ -457,18 +471,19 @@ void Physics2DWorld::OnFixedStep(float fixedDeltaTime) {
     // Without a rigid body nothing moves on its own and no pair can touch: the colliders that
     // follow transforms are brought up to date by the next query instead (which also keeps
     // Box2D's list of moves short, see TakeNoteOfMoves).
-    if (_bodies.empty() && _touching.empty()) return;
+    if (!HasBodies() && _touching.empty()) return;
     SyncTransforms();
     _box2d->Step(fixedDeltaTime, VelocityIterations, PositionIterations);
     _pendingMoves = 0;
-    for (Rigidbody2D* rb : _bodies) WriteBack(*rb);
+    for (Rigidbody2D* rb : _bodies)
+        if (rb) WriteBack(*rb);
     CollectContacts();
     DeliverEvents();
 }
 
 void Physics2DWorld::OnObjectDestroyed(GameObject& object) {
     // The object's own components, not the whole world: a teardown stays linear.
-    if (_colliders.size() == _holes && _bodies.empty()) return;
+    if (_colliders.size() == _holes && !HasBodies()) return;
     for (auto& component : object.Components())
         if (auto* c = dynamic_cast<Collider2D*>(component.get())) Remove(*c);
     for (auto& component : object.Components())

@@ -67,6 +67,8 @@ private:
     void ReserveBox2D();
     // A step of no time: Box2D takes note of the moved shapes and does nothing else.
     void TakeNoteNow();
+    void CloseBodyHoles();
+    bool HasBodies() const { return _bodies.size() > _bodyHoles; }
     void TakeNoteOfMoves();
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);
@@ -79,7 +81,8 @@ private:
     std::unique_ptr<b2World> _box2d;
     std::vector<Collider2D*> _colliders;  // in the order they were added; nullptr: removed
     size_t _holes = 0;
-    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Rigidbody2D*> _bodies;  // in the order they were added; nullptr: removed
+    size_t _bodyHoles = 0;
     std::vector<Pair> _touching;  // sorted by Before
     std::vector<Pair> _current;
     std::vector<TouchEvent<Pair>> _events;

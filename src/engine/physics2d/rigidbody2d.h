@@ -57,6 +57,7 @@ private:
     float _angularVelocity = 0.0f;
 
     Physics2DWorld* _world = nullptr;
+    size_t _index = 0;  // its place in the world's list of bodies
     b2Body* _body = nullptr;
     // The pose last exchanged with the transform: a different transform means code moved it.
     glm::vec2 _syncedPosition{0.0f};

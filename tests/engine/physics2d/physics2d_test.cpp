@@ -274,6 +274,38 @@ TEST_F(Physics2DTest, DynamicBodyFallsUnderGravityOnlyWhenScaledAndDrivesItsTran
     EXPECT_EQ(HitName({-3, 0}, {0, -1}, 0.1f), "Pushed");
 }
 
+// Many bodies taken out and put back in an order that leaves gaps in the world's list (and
+// closes them): each body that is in drives its own object with its own collider, and each
+// that is out leaves its collider following the transform.
+TEST_F(Physics2DTest, BodiesTakenOutAndPutBackInAnyOrderKeepTheirOwnColliders) {
+    constexpr int Count = 100;
+    std::vector<GameObject*> objects(Count);
+    std::vector<Rigidbody2D*> bodies(Count);
+    for (int i = 0; i < Count; ++i) {
+        Make<CircleCollider2D>("Body" + std::to_string(i), {i * 3.0f, 0}, &objects[i]);
+        bodies[i] = &objects[i]->AddComponent<Rigidbody2D>();
+        bodies[i]->SetVelocity({0, 1});
+    }
+    runner.Step();
+    auto isIn = [](int i) { return i % 3 != 0 || i % 7 == 0; };
+    for (int i = 0; i < Count; ++i) bodies[i]->SetEnabled(false);  // the list is closed up
+    for (int i = Count - 1; i >= 0; --i)
+        if (isIn(i)) bodies[i]->SetEnabled(true);
+    for (int i = 0; i < Count; i += 2)
+        if (isIn(i)) bodies[i]->SetEnabled(false);  // gaps left open
+    for (int i = 0; i < Count; i += 2)
+        if (isIn(i)) bodies[i]->SetEnabled(true);
+    std::vector<float> before(Count);
+    for (int i = 0; i < Count; ++i) before[i] = objects[i]->GetTransform().Position().y;
+    runner.Step(50);  // one second at 1 unit/s for the bodies in the world
+    for (int i = 0; i < Count; ++i) {
+        const float moved = objects[i]->GetTransform().Position().y - before[i];
+        EXPECT_NEAR(moved, isIn(i) ? 1.0f : 0.0f, 1e-3f) << i;
+        const glm::vec3 at = objects[i]->GetTransform().Position();
+        EXPECT_EQ(HitName({at.x, at.y + 2}, {0, -1}, 2.0f), "Body" + std::to_string(i)) << i;
+    }
+}
+
 TEST_F(Physics2DTest, TemplatesCarryColliderFieldsAndRefuseBadOnes) {
     auto* car = E().Resources().Load<Template>("Templates/Car");
     ASSERT_NE(car, nullptr);
