@@ -16,3 +16,39 @@ function(skylock_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# The headers of one folder of src/ (`dir`, with its subfolders), as a folder of links in the
+# build folder that keeps their paths (<tree>/engine/core/engine.h → src/engine/core/engine.h),
+# given to `target` as an include folder in `scope` (PUBLIC, PRIVATE or INTERFACE). src/ itself
+# is nobody's include folder, so a file can include only the folders its target links: any
+# other #include is a missing file and stops the build. With EXCLUDE, those file names are left
+# out; with ONLY, only they are in. TREE names the folder of links (the folder's path by
+# default).
+function(skylock_header_tree target scope dir)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "TREE" "EXCLUDE;ONLY")
+  get_filename_component(top ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. ABSOLUTE)
+  string(REPLACE "/" "_" tree_name ${dir})
+  if(arg_TREE)
+    set(tree_name ${arg_TREE})
+  endif()
+  set(tree ${CMAKE_BINARY_DIR}/include_trees/${tree_name})
+  if(dir STREQUAL "src/engine")
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${top}/src ${top}/${dir}/*.h)
+  else()
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${top}/src ${top}/${dir}/*.h)
+  endif()
+  file(REMOVE_RECURSE ${tree})
+  foreach(h IN LISTS headers)
+    get_filename_component(name ${h} NAME)
+    if(arg_EXCLUDE AND name IN_LIST arg_EXCLUDE)
+      continue()
+    endif()
+    if(arg_ONLY AND NOT name IN_LIST arg_ONLY)
+      continue()
+    endif()
+    get_filename_component(folder ${tree}/${h} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(CREATE_LINK ${top}/src/${h} ${tree}/${h} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${tree})
+endfunction()
