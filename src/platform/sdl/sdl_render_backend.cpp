@@ -28,7 +28,7 @@ int RasterBucket(float pixels, bool fine) {
     while (w < pixels && w < SdlRenderBackend::MaxRaster) w *= 2;
     if (!fine) return w;
     for (int quarter = 1; quarter < 4; ++quarter) {
-        const double side = w / 2 * std::pow(2.0, quarter / 4.0);
+        const double side = w / 2.0 * std::pow(2.0, quarter / 4.0);  // w is even
         const int rounded = (static_cast<int>(std::ceil(side)) + 15) / 16 * 16;
         if (rounded >= pixels) return std::min(rounded, w);
     }
