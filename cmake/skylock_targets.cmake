@@ -51,6 +51,16 @@ skylock_module(render DEPENDS list core random)
 skylock_module(ui DEPENDS list core input render)
 skylock_module(purchase DEPENDS list core ui INTERNAL store_catalog.h)
 
+# A folder of src/engine that is no module above would build into nothing.
+file(GLOB engine_folders CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${SKYLOCK_TOP}/src/engine
+     ${SKYLOCK_TOP}/src/engine/*)
+foreach(folder IN LISTS engine_folders)
+  if(IS_DIRECTORY ${SKYLOCK_TOP}/src/engine/${folder} AND NOT TARGET engine_${folder})
+    message(FATAL_ERROR "src/engine/${folder} is no module of cmake/skylock_targets.cmake: add it "
+                        "there, linking the modules src/README.md lets it include")
+  endif()
+endforeach()
+
 add_library(engine STATIC ${SKYLOCK_TOP}/src/engine/modules.cpp)
 target_link_libraries(engine PUBLIC engine_list engine_core engine_random engine_storage
   engine_tween engine_input engine_audio engine_physics2d engine_physics3d engine_render
