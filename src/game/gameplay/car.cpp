@@ -19,17 +19,13 @@ void Car::ReadFields(engine::FieldReader& r) {
     r.Field("_flashRenderer", _flashRenderer);
 }
 
-void Car::Construct(DataService& dataService, RandomService&, Cars& cars) {
-    _dataService = &dataService;
+void Car::Construct(DataService&, RandomService&, Cars& cars) {
     _cars = &cars;
 }
 
 void Car::Initialize(const CarSettings* settings) {
     carSettings = settings;
-    _moveSpeed = _dataService->PlanesSettings()->PlaneMoveSpeed();
-    _yBorders = _dataService->PlanesSettings()->YFlyBorders();
     _transform = &GetTransform();
-    _carState = {CarState::Start, false};
     if (settings) {
         if (settings->WholeCar()) _spriteRenderer->SetSprite(settings->WholeCar());
         if (settings->Lights() && _lightsRenderer) _lightsRenderer->SetSprite(settings->Lights());

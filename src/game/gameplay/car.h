@@ -24,7 +24,8 @@ class RandomService;
 #define SKYLOCK_CAR_STATES(X) X(Start, 0) X(Move, 1) X(GetDamage, 2) X(Fail, 3)
 SKYLOCK_ENUM(CarState, SKYLOCK_CAR_STATES)
 
-// One target. It never moves by itself: the group moves and turns it; it is drawn as its kind.
+// One target (the game calls its targets cars, and the score counts them as downed planes).
+// It never moves by itself: the group moves and turns it; it is drawn as its kind.
 // Damage flashes it and runs a fixed two-stage fade (0.6 s), then the car leaves its column
 // and explodes, leaving its kind's wreck.
 class Car : public engine::Component {
@@ -66,11 +67,7 @@ private:
     engine::SpriteRenderer* _lightsRenderer = nullptr;
     engine::SpriteRenderer* _trackRenderer = nullptr;
     engine::SpriteRenderer* _flashRenderer = nullptr;  // the hit's flash, clear until then
-    StatePair<CarState> _carState{CarState::Start, false};
-    DataService* _dataService = nullptr;
     engine::Transform* _transform = nullptr;
-    float _moveSpeed = 0.0f;
-    MinMaxFloat _yBorders;
     Cars* _cars = nullptr;
     bool _isKilled = false;
     engine::Tween _turn;

@@ -73,7 +73,7 @@ public:
     void OnGameFinished(Hashtable* param);
 
     // The level's points and the number of cars destroyed, both final once the level is over.
-    int32_t DownedPlanesAmount = 0;
+    int32_t DownedPlanesAmount = 0;  // points, not planes: the destroyed cars' points summed
     int32_t CarsDestroyed = 0;
     const std::vector<Car*>& TempColumn() const { return _tempColumn; }
     // The kinds of target the spawner draws from.
