@@ -82,6 +82,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable has run and OnDisable has not since
     bool _destroyed = false;
+    bool _destroyPending = false;  // Destroy(component) was called; torn down at the frame end
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ void Container::Inject(Component& component) {
 }
 
 void Container::InjectTree(GameObject& root) {
+    if (root.IsDestroyPending()) return;  // it will never run
     for (auto& c : root.Components()) Inject(*c);
     for (Transform* child : root.GetTransform().Children()) InjectTree(child->GetGameObject());
 }

@@ -33,6 +33,8 @@ Engine::Engine(EngineConfig config)
     _pendingStart.reserve(256);
     _startBatch.reserve(256);
     _objects.reserve(1024);
+    _walk.reserve(1024);
+    _doomedComponents.reserve(64);
     _previous = g_current;
     g_current = this;
 }
@@ -73,7 +75,8 @@ bool Engine::HasCurrent() {
 void Engine::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
-    for (size_t i = 0; i < _components.size(); ++i) {
+    // Over the components there were when it began (see the rule in engine.h).
+    for (size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
         if (!c->_destroyed && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationQuit();
     }
@@ -133,7 +136,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
 void Engine::DeliverApplicationPause() {
     if (!_applicationPausePending) return;
     _applicationPausePending = false;
-    for (size_t i = 0; i < _components.size(); ++i) {
+    for (size_t i = 0, n = _components.size(); i < n; ++i) {
         Component* c = _components[i];
         if (!c->_destroyed && c->_awoken && c->IsActiveAndEnabled()) c->OnApplicationPause();
     }
@@ -179,11 +182,60 @@ void Engine::StartUp(std::span<GameObject* const> roots, Container* container) {
     for (GameObject* root : roots) MakeLive(*root);
 }
 
+// A walk's snapshot of a subtree (depth first, parents first), on top of the walks under way;
+// `activeOnly` leaves out the subtrees of objects whose own flag is off. It ends with its scope,
+// also when a hook throws (a resource error ends the program through it).
+struct Engine::Walk {
+    Walk(Engine& e, GameObject& root, bool activeOnly) : engine(e), begin(e._walk.size()) {
+        engine.CollectTree(root, activeOnly);
+    }
+    ~Walk() { engine._walk.resize(begin); }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    Engine& engine;
+    const size_t begin;
+};
+
+void Engine::CollectTree(GameObject& object, bool activeOnly) {
+    _walk.push_back(&object);
+    for (const Transform* child : object.GetTransform().Children())
+        if (!activeOnly || child->GetGameObject()._activeSelf)
+            CollectTree(child->GetGameObject(), activeOnly);
+}
+
 void Engine::MakeLive(GameObject& root) {
-    root._live = true;
-    for (size_t i = 0; i < root._components.size(); ++i) OnComponentAttached(*root._components[i]);
-    for (size_t i = 0; i < root.GetTransform().ChildCount(); ++i)
-        MakeLive(root.GetTransform().Child(i)->GetGameObject());
+    const Walk walk(*this, root, false);
+    const size_t begin = walk.begin, end = _walk.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject& o = *_walk[i];
+        // Made live by a hook already (its own creation), or destroyed before its turn.
+        if (o._live || o._destroyPending) continue;
+        o._live = true;
+        // A component a hook adds to a live object has joined at once; skip it here.
+        for (size_t k = 0; k < o._components.size(); ++k) {
+            Component& c = *o._components[k];
+            if (c._order == 0 && !c._destroyed) OnComponentAttached(c);
+        }
+    }
+}
+
+void Engine::PropagateActive(GameObject& root, bool nowActive) {
+    const Walk walk(*this, root, true);
+    const size_t begin = walk.begin, end = _walk.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject& o = *_walk[i];
+        if (!o._live) continue;
+        for (size_t k = 0; k < o._components.size(); ++k) {
+            Component& c = *o._components[k];
+            if (c._order == 0 || c._destroyed) continue;
+            // Each component as it stands when the walk reaches it: an earlier hook may have
+            // turned it, or its object, back already.
+            if (nowActive && c.IsActiveAndEnabled() && !c._enabledCalled)
+                ActivateComponent(c);
+            else if (!nowActive && !c.IsActiveAndEnabled() && c._enabledCalled)
+                DeactivateComponent(c);
+        }
+    }
 }
 
 void Engine::OnComponentAttached(Component& c) {
@@ -267,6 +319,16 @@ void Engine::AdoptPrototype(const Template& source,
     for (auto& o : objects) _prototypeObjects.push_back(std::move(o));
 }
 
+void Engine::Destroy(Component& component) {
+    SKYLOCK_ASSERT(OnMainThread(),
+                   "a component is destroyed from another thread than the engine's");
+    if (component._destroyed || component._destroyPending) return;
+    if (component._gameObject->_prototype) return;
+    component._destroyPending = true;
+    _doomedComponents.push_back(&component);
+    _destroysPending = true;
+}
+
 void Engine::Destroy(GameObject& object) {
     SKYLOCK_ASSERT(OnMainThread(), "an object is destroyed from another thread than the engine's");
     SKYLOCK_ASSERT(object.IsAlive(), "a destroyed object is destroyed again");
@@ -290,7 +352,19 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
+void Engine::TearDown(Component& c) {
+    if (c._destroyed) return;
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        c.OnDisable();
+    }
+    if (c._awoken) c.OnDestroy();
+    c._destroyed = true;
+    RefreshHooks(c);
+}
+
 void Engine::DestroyNow(GameObject& object) {
+    if (object._tornDown) return;
     object._destroyPending = true;
     object._tornDown = true;
     if (object._live) {
@@ -314,26 +388,49 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::ProcessDestroys() {
-    // OnDestroy may destroy more objects; repeat until the frame is clean.
-    while (_destroysPending) {
+    if (!_destroysPending) return;
+    SKYLOCK_ASSERT(_walk.empty(), "objects are freed in the middle of a walk over the scene");
+    // OnDestroy may destroy, make or move objects; repeat until a pass finds nothing to do,
+    // and only then free anything.
+    bool toreDown = true;
+    while (_destroysPending || toreDown) {
         _destroysPending = false;
+        toreDown = false;
         for (size_t i = 0; i < _objects.size(); ++i) {
             GameObject& o = *_objects[i];
             if (!o._destroyPending || o._tornDown) continue;
             Transform* p = o.GetTransform().Parent();
             if (p && p->GetGameObject()._destroyPending && !p->GetGameObject()._tornDown) continue;
             DestroyNow(o);
+            toreDown = true;
         }
-        if (_destroysPending) continue;  // finish every teardown before freeing anything
-        std::erase_if(_components, [](Component* c) { return c->_destroyed; });
-        std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
-        for (auto& o : _objects) {
-            if (!o->_tornDown) continue;
-            Transform* p = o->GetTransform().Parent();
-            if (p && !p->GetGameObject()._tornDown) o->GetTransform().SetParent(nullptr, false);
+        for (size_t i = 0; i < _doomedComponents.size(); ++i) {
+            Component& c = *_doomedComponents[i];
+            if (c._destroyed) continue;
+            TearDown(c);
+            toreDown = true;
         }
-        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_tornDown; });
     }
+    std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+    std::erase_if(_pendingStart, [](Component* c) { return c->_destroyed; });
+    for (Component* c : _doomedComponents) {
+        GameObject& owner = *c->_gameObject;
+        if (!owner._tornDown)
+            std::erase_if(owner._components,
+                          [c](const std::unique_ptr<Component>& own) { return own.get() == c; });
+    }
+    _doomedComponents.clear();
+    for (auto& o : _objects) {
+        if (!o->_tornDown) continue;
+        Transform* p = o->GetTransform().Parent();
+        if (p && !p->GetGameObject()._tornDown) o->GetTransform().SetParent(nullptr, false);
+#if SKYLOCK_ASSERTS
+        for (const Transform* child : o->GetTransform().Children())
+            SKYLOCK_ASSERT(child->GetGameObject()._tornDown,
+                           "an object is left under one that is being freed");
+#endif
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_tornDown; });
 }
 
 void Engine::DestroySceneObjects(bool includePersistent) {

@@ -49,6 +49,23 @@ struct EngineConfig {
 //   7. pending destructions
 //   8. pending scene load
 //   9. systems' OnFrameEnd
+//
+// Changing the scene from a hook. Any hook (the creation and frame hooks, OnDisable and
+// OnDestroy, the physics and pointer callbacks) may add and remove components and create,
+// destroy, re-parent, activate and deactivate objects. The rule is one: a walk over objects
+// or components walks a snapshot of what was there when it began, and takes each entry as
+// it stands when the walk reaches it. So:
+//   - what a hook adds has run its own creation hooks inside the call that added it (Awake and
+//     OnEnable, if active) and is not visited again by the walk under way;
+//   - an entry that an earlier hook of the same walk has already brought to the walk's state
+//     (enabled, disabled, destroyed) is passed over, and one that a hook took out of that state
+//     again is left as it now is; each hook runs once per change of a component's state;
+//   - destruction is deferred to the frame's end (removing a component is a destruction too),
+//     and nothing is freed before then, so no snapshot ever points at freed memory;
+//   - what is added to an object being destroyed (a component, or a child made or moved under
+//     it) is destroyed with it; what never went live runs no hooks;
+//   - re-parenting in or out of an inactive parent runs OnEnable or OnDisable as SetActive does.
+// The per-frame hook lists follow the same rule (see hook_list.h).
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -111,6 +128,9 @@ public:
                             Transform* parent = nullptr);
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject& object);
+    // Removes a component from its object at the end of the frame (OnDisable and OnDestroy
+    // run then, as for an object).
+    void Destroy(Component& component);
     // Keeps a root object (and its children) alive across scene loads.
     void DontDestroyOnLoad(GameObject& object);
     // The inspectable, never-running copy of a template, built on first request.
@@ -160,6 +180,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Transform;
     friend class SceneManager;
     friend class Component;
     void OnComponentAttached(Component& component);
@@ -173,6 +194,12 @@ private:
     void DestroyNow(GameObject& object);
     // Runs the creation hooks of a dormant object tree (Awake and OnEnable where active).
     void MakeLive(GameObject& root);
+    // Runs OnEnable (with Awake the first time) or OnDisable on a live subtree whose activity
+    // in the hierarchy has just become `nowActive`.
+    void PropagateActive(GameObject& root, bool nowActive);
+    struct Walk;
+    void CollectTree(GameObject& object, bool activeOnly);
+    void TearDown(Component& component);
     // Takes this engine off the stack of current engines.
     void LeaveStack();
     void DestroySceneObjects(bool includePersistent);
@@ -190,6 +217,9 @@ private:
     HookList _fixedUpdates;
     uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
+    // The snapshots of the walks under way (nested when a hook starts another walk).
+    std::vector<GameObject*> _walk;
+    std::vector<Component*> _doomedComponents;
     std::vector<Component*> _startBatch;
     bool _destroysPending = false;
     bool _quitRequested = false;

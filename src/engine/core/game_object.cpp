@@ -23,7 +23,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
     UpdateActiveInHierarchy();
-    if (_live) PropagateActive(wasActive);
+    if (_live && wasActive != ActiveInHierarchy()) _engine->PropagateActive(*this, !wasActive);
 }
 
 void GameObject::UpdateActiveInHierarchy() {
@@ -31,28 +31,12 @@ void GameObject::UpdateActiveInHierarchy() {
     const bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy) return;  // and so is every child's
     _activeInHierarchy = active;
-    // Re-parenting runs no enable or disable hooks, but what runs each frame changes.
+    // What runs each frame follows at once; the enable and disable hooks come after, from
+    // the walk of whoever changed the flag or the parent.
     if (_live)
         for (auto& c : _components) _engine->RefreshHooks(*c);
-    for (Transform* child : _transform.Children()) child->GetGameObject().UpdateActiveInHierarchy();
-}
-
-// Runs Awake/OnEnable or OnDisable on this subtree after an activation change.
-void GameObject::PropagateActive(bool wasActive) {
-    const bool nowActive = ActiveInHierarchy();
-    if (wasActive == nowActive) return;
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component& c = *_components[i];
-        if (c._destroyed) continue;
-        if (nowActive)
-            _engine->ActivateComponent(c);
-        else
-            _engine->DeactivateComponent(c);
-    }
-    for (Transform* child : _transform.Children()) {
-        GameObject& go = child->GetGameObject();
-        if (go._activeSelf) go.PropagateActive(wasActive);
-    }
+    for (size_t i = 0; i < _transform.ChildCount(); ++i)
+        _transform.Child(i)->GetGameObject().UpdateActiveInHierarchy();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -61,6 +45,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component& c = *component;
     _components.push_back(std::move(component));
+    if (_destroyPending) {
+        c._destroyed = true;
+        return;
+    }
     if (_live) _engine->OnComponentAttached(c);
 }
 

@@ -37,7 +37,8 @@ public:
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
-    // Adds a component; on an active live object its Awake and OnEnable run at once.
+    // Adds a component; on an active live object its Awake and OnEnable run at once. An object
+    // being destroyed takes none: what is added to it is destroyed with it and runs no hooks.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -83,7 +84,6 @@ private:
     friend class Template;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
-    void PropagateActive(bool wasActive);
     // Brings the cached activity of this subtree up to date after its flag or parent changed.
     void UpdateActiveInHierarchy();
 

@@ -117,11 +117,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = _owner->ActiveInHierarchy();
     if (_parent) _parent->DetachChild(this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
     Touch();
     _owner->UpdateActiveInHierarchy();
+    // What is moved under an object being destroyed goes with it.
+    if (_parent && _parent->_owner->IsDestroyPending() && !_owner->IsDestroyPending())
+        _owner->GetEngine().Destroy(*_owner);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -131,6 +135,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                                 ps.z != 0 ? worldScale.z / ps.z : 0.0f);
         Touch();
     }
+    // Moved in or out of an inactive parent: its components hear it as from SetActive.
+    if (_owner->_live && wasActive != _owner->ActiveInHierarchy())
+        _owner->GetEngine().PropagateActive(*_owner, !wasActive);
 }
 
 void Transform::DetachChild(Transform* child) {

@@ -327,8 +327,8 @@ public:
 
 // Updates run in creation order over the objects active at that moment: a change made by an
 // update counts at once for what comes later in the order and from the next frame for what
-// came before, and moving an object under an inactive parent stops its updates without
-// disabling it.
+// came before, and moving an object under an inactive parent disables it as switching it off
+// would.
 TEST_F(CoreTest, UpdatesFollowActivityChangesMadeDuringTheFrame) {
     std::vector<std::string> log;
     auto make = [&](const char* name) -> GameObject& {
@@ -359,15 +359,18 @@ TEST_F(CoreTest, UpdatesFollowActivityChangesMadeDuringTheFrame) {
     };
     log.clear();
     runner.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "enable x", "disable c", "enable e", "e"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "enable x", "disable c", "disable d", "enable e",
+                                             "e"}));
     EXPECT_FALSE(d.ActiveInHierarchy());
 
     log.clear();
     runner.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"x", "a", "e"}));
 
+    log.clear();
     d.GetTransform().SetParent(nullptr);
     EXPECT_TRUE(d.ActiveInHierarchy());
+    EXPECT_EQ(log, (std::vector<std::string>{"enable d"}));
     hidden.SetActive(true);
     e.GetComponent<Ticker>()->SetEnabled(false);
     log.clear();
