@@ -215,6 +215,8 @@ void Cars::RemoveCar(Car* car) {
             0.5f, [this] { CreateNewColumn(true); }, true, this);
     const int32_t points = car->carSettings ? car->carSettings->PointsAmount() : 0;
     DownedPlanesAmount = SaturatingAdd(DownedPlanesAmount, points);
+    // Each raise carries a table of its own entry only, whatever a listener did to the last.
+    _removedTable.Clear();
     _removedTable.Set("DownedPlanesAmount", DownedPlanesAmount);
     _uiService->TriggerEvent(UIEventType::CarRemovedAction, &_removedTable);
     CarDestroyed.Invoke(points);

@@ -177,20 +177,27 @@ TEST_F(CarsTest, OnceThePoolsHundredCarsAreOutFurtherCarsAreMadeOnDemand) {
     EXPECT_EQ(cars.TempColumn().size(), 7u);
 }
 
-TEST_F(CarsTest, RemovalsAnnounceTheRunningTotalAtOnce) {
+// Each raise carries a table of its own one entry, even after a listener wrote into the last
+// (the one listener the game has reads the first value without looking at the key).
+TEST_F(CarsTest, RemovalsAnnounceTheRunningTotalAtOnceEachInATableOfItsOwn) {
     std::vector<int32_t> totals;
+    std::vector<size_t> entries;
     const engine::Subscription listening =
         run.UI().AddListener(UIEventType::CarRemovedAction, [&](Hashtable* t) {
             ASSERT_NE(t, nullptr);
+            entries.push_back(t->Count());
             const BoxedValue* v = t->Find("DownedPlanesAmount");
             ASSERT_TRUE(v && std::holds_alternative<int32_t>(*v));
             totals.push_back(std::get<int32_t>(*v));
+            t->Set("SeenBy", std::string("a listener"));
         });
     cars.CreateCarsByScheme({0, 0}, CarsSchemeType::One, Kind("Settings/Cars/one"));
     cars.CreateCar(Kind("Settings/Cars/five"), {3, 0});
+    cars.CreateCar(Kind("Settings/Cars/one"), {6, 0});
     RemoveColumn(cars);
-    EXPECT_EQ(totals, (std::vector<int32_t>{1, 6}));
-    EXPECT_EQ(cars.DownedPlanesAmount, 6);
+    EXPECT_EQ(totals, (std::vector<int32_t>{1, 6, 7}));
+    EXPECT_EQ(entries, (std::vector<size_t>{1, 1, 1}));
+    EXPECT_EQ(cars.DownedPlanesAmount, 7);
 }
 
 class NextColumnTest : public ::testing::TestWithParam<float> {};
