@@ -32,6 +32,9 @@ public:
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
 
+    // Removed by Engine::Destroy (at the end of this frame), or with its object, or already.
+    bool IsDestroyPending() const { return _destroyPending || _destroyed; }
+
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.

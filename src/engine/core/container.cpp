@@ -1,6 +1,7 @@
 #include "engine/core/container.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/object_copy.h"
 #include "engine/core/registry.h"
 #include "engine/core/template.h"
 
@@ -58,6 +59,12 @@ void Container::InjectTree(GameObject& root) {
 
 GameObject& Container::Instantiate(const Template& source, Transform* parent) {
     GameObject* root = &source.Build(_engine, parent);
+    _engine.StartUp({&root, 1}, this);
+    return *root;
+}
+
+GameObject& Container::Instantiate(const GameObject& source, Transform* parent) {
+    GameObject* root = &BuildCopy(_engine, source, parent);
     _engine.StartUp({&root, 1}, this);
     return *root;
 }

@@ -93,6 +93,9 @@ public:
     // creation hooks run and before the call returns.
     GameObject& Instantiate(const Template& source, Transform* parent);
     GameObject& Instantiate(const Template& source, const glm::vec3& position, Transform* parent);
+    // Copies a live object (see Engine::Instantiate) and injects the copy's marked components
+    // before their creation hooks run and before the call returns.
+    GameObject& Instantiate(const GameObject& source, Transform* parent);
 
     Engine& GetEngine() const { return _engine; }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/container.h"
+#include "engine/core/object_copy.h"
 #include "engine/core/registry.h"
 #include "engine/core/resource_store.h"
 #include "engine/core/template.h"
@@ -297,6 +298,12 @@ GameObject& Engine::Instantiate(const Template& source, const glm::vec3& positio
                                 Transform* parent) {
     GameObject* root = &source.Build(*this, parent);
     root->GetTransform().SetPosition(position);
+    StartUp({&root, 1}, nullptr);
+    return *root;
+}
+
+GameObject& Engine::Instantiate(const GameObject& source, Transform* parent) {
+    GameObject* root = &BuildCopy(*this, source, parent);
     StartUp({&root, 1}, nullptr);
     return *root;
 }

@@ -126,6 +126,9 @@ public:
     GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
     GameObject& Instantiate(const Template& source, const glm::vec3& position,
                             Transform* parent = nullptr);
+    // Copies a live (or prototype) object with its children, components and their fields
+    // (see object_copy.h); the copy runs its creation hooks before the call returns.
+    GameObject& Instantiate(const GameObject& source, Transform* parent = nullptr);
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject& object);
     // Removes a component from its object at the end of the frame (OnDisable and OnDestroy

@@ -77,10 +77,19 @@ FieldReader::FieldReader(const void* node, FieldContext& context, const FieldPat
         Fail(_path, std::string("expected an object, found ") + KindName(J(node)));
 }
 
+FieldReader::FieldReader(const FieldCopy& copy, FieldContext& context, const FieldPath& path)
+    : _node(nullptr), _context(context), _path(path), _copy(copy), _copying(true) {}
+
 FieldReader::~FieldReader() = default;
 
 bool FieldReader::Has(std::string_view name) const {
-    return J(_node).contains(name);
+    // A copy has every field its source has.
+    return _copying || J(_node).contains(name);
+}
+
+Transform* FieldReader::CopiedTransform(Transform* source) const {
+    if (!source) return nullptr;
+    return &CopiedObject(&source->GetGameObject())->GetTransform();
 }
 
 void FieldReader::MarkRead(const std::string* key) {
@@ -104,11 +113,13 @@ const void* FieldReader::Child(std::string_view name) {
 }
 
 void FieldReader::Skip(std::string_view name) {
+    if (_copying) return;
     const json& obj = J(_node);
     if (auto it = obj.find(name); it != obj.end()) MarkRead(&it.key());
 }
 
 void FieldReader::CheckAllRead() const {
+    if (_copying) return;
     const json& obj = J(_node);
     for (auto it = obj.begin(); it != obj.end(); ++it)
         if (!WasRead(&it.key())) Fail(FieldPath(_path, it.key()), "is not a field of this type");

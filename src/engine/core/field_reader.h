@@ -53,15 +53,41 @@ concept ReadableRecord = requires(T& t, FieldReader& r) {
     t.ReadFields(r);
 };
 
+// The objects and components of a tree being copied, each with its copy. References to
+// anything outside the tree map to themselves.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    virtual GameObject* Copied(GameObject* source) const = 0;
+    virtual Component* Copied(Component* source) const = 0;
+};
+
+// A record being copied: the fields of `target` are taken from `source`, of the same type and
+// `size` bytes, through the map.
+struct FieldCopy {
+    const char* source = nullptr;
+    char* target = nullptr;
+    size_t size = 0;
+    const CopyMap* map = nullptr;
+};
+
 // Reads the fields of one component or record from a resource file. A field that is absent
 // keeps the value it has; a field of the wrong kind, a reference to nothing, or a field the
 // type does not read is an error that names the file and the field.
+//
+// The same reader copies a live component: given a FieldCopy, each field a type reads is
+// taken from the same field of the source, with references into the copied tree mapped onto
+// the copies. So the list of fields that reads a type from a file is also the list that
+// copies it, and a field must be read into a member of the record (not a local first) to be
+// copied: one that is not stops the copy, naming the field.
 class FieldReader {
 public:
     // `node` is an opaque pointer to the file's value for this record (a JSON object).
     FieldReader(const void* node, FieldContext& context, std::string path);
     // The same at a path the caller keeps for the reader's lifetime.
     FieldReader(const void* node, FieldContext& context, const FieldPath& path);
+    // Copies the fields of `copy.source` into `copy.target` (see above).
+    FieldReader(const FieldCopy& copy, FieldContext& context, const FieldPath& path);
     ~FieldReader();
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -71,11 +97,13 @@ public:
     // Reads the field `name` into `out` if present.
     template <class T>
     void Field(std::string_view name, T& out) {
+        if (_copying) return CopyValue(FieldPath(_path, name), out, SourceOf(name, out));
         if (const void* n = Child(name)) ReadValue(n, FieldPath(_path, name), out);
     }
     // As Field, but the field must be present.
     template <class T>
     void Required(std::string_view name, T& out) {
+        if (_copying) return CopyValue(FieldPath(_path, name), out, SourceOf(name, out));
         const void* n = Child(name);
         if (!n) Fail(FieldPath(_path, name), "is missing");
         ReadValue(n, FieldPath(_path, name), out);
@@ -181,6 +209,61 @@ private:
         nested.CheckAllRead();
     }
 
+    // The same field of the record being copied.
+    template <class T>
+    const T& SourceOf(std::string_view name, T& out) const {
+        const char* at = reinterpret_cast<const char*>(&out);
+        if (at < _copy.target || at + sizeof(T) > _copy.target + _copy.size)
+            Fail(FieldPath(_path, name),
+                 "is not read into a member of its record, so a copy cannot carry it");
+        return *reinterpret_cast<const T*>(_copy.source + (at - _copy.target));
+    }
+    GameObject* CopiedObject(GameObject* source) const { return _copy.map->Copied(source); }
+    Transform* CopiedTransform(Transform* source) const;
+    Component* CopiedComponent(Component* source) const { return _copy.map->Copied(source); }
+
+    template <class T>
+    void CopyValue(const FieldPath& path, T& out, const T& source) const {
+        if constexpr (std::is_same_v<T, GameObject*>) {
+            out = CopiedObject(source);
+        } else if constexpr (std::is_same_v<T, Transform*>) {
+            out = CopiedTransform(source);
+        } else if constexpr (std::is_pointer_v<T> &&
+                             std::derived_from<std::remove_cv_t<std::remove_pointer_t<T>>,
+                                               Component>) {
+            using C = std::remove_cv_t<std::remove_pointer_t<T>>;
+            out = source ? static_cast<C*>(CopiedComponent(const_cast<C*>(source))) : nullptr;
+        } else if constexpr (IsWeakRef<T>::value) {
+            using C = typename IsWeakRef<T>::Target;
+            if constexpr (std::is_same_v<C, GameObject>)
+                out.Reset(CopiedObject(source.Get()));
+            else
+                out.Reset(source ? static_cast<C*>(CopiedComponent(source.Get())) : nullptr);
+        } else if constexpr (IsVector<T>::value) {
+            out.resize(source.size());
+            for (size_t i = 0; i < source.size(); ++i)
+                CopyValue(FieldPath(path, i), out[i], source[i]);
+        } else if constexpr (ReadableRecord<T>) {
+            if constexpr (std::is_copy_assignable_v<T>) out = source;
+            const FieldCopy nested{reinterpret_cast<const char*>(&source),
+                                   reinterpret_cast<char*>(&out), sizeof(T), _copy.map};
+            FieldReader reader(nested, _context, path);
+            out.ReadFields(reader);
+        } else {
+            out = source;
+        }
+    }
+    template <class T>
+    struct IsWeakRef : std::false_type {};
+    template <class T>
+    struct IsWeakRef<WeakRef<T>> : std::true_type {
+        using Target = T;
+    };
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+
     const void* _node;
     FieldContext& _context;
     std::string _ownedPath;
@@ -191,6 +274,8 @@ private:
     const std::string* _read[InlineRead];
     size_t _readCount = 0;
     std::vector<const std::string*> _moreRead;
+    FieldCopy _copy;
+    bool _copying = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@ namespace engine {
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
+    size_t size = 0;  // of the whole component, for copies of live ones
     std::function<Component&(GameObject&)> add;
     std::function<void(Component&, FieldReader&)> readFields;  // empty: the type has no fields
     std::function<void(Component&, Container&)> inject;        // empty: not marked for injection
@@ -59,6 +60,10 @@ public:
     }
 
     const ComponentType* FindComponent(std::string_view name) const;
+    // Every registered component type, in the order of registration.
+    const std::vector<std::unique_ptr<ComponentType>>& ComponentTypes() const {
+        return _components;
+    }
     const ComponentType* FindComponent(std::type_index type) const;
     const AssetType* FindAsset(std::string_view name) const;
 
@@ -89,6 +94,7 @@ ComponentTypeBuilder<T> Registry::Component(std::string name) {
     ComponentType info;
     info.name = std::move(name);
     info.type = typeid(T);
+    info.size = sizeof(T);
     info.add = [](GameObject& go) -> engine::Component& { return go.AddComponent<T>(); };
     if constexpr (ReadableRecord<T>)
         info.readFields = [](engine::Component& c, FieldReader& r) {

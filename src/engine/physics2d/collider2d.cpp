@@ -35,10 +35,8 @@ void Collider2D::OnDisable() {
 
 void Collider2D::ReadCommonFields(FieldReader& r) {
     r.Field("isTrigger", _isTrigger);
-    int layer = _layer;
-    r.Field("layer", layer);
-    if (layer < 0 || layer >= Layers::Count) r.Fail("layer", "must be a layer from 0 to 31");
-    _layer = layer;
+    r.Field("layer", _layer);
+    if (_layer < 0 || _layer >= Layers::Count) r.Fail("layer", "must be a layer from 0 to 31");
     r.Field("offset", _offset);
 }
 

@@ -53,15 +53,18 @@ float Rigidbody2D::Mass() const {
     return _body ? _body->GetMass() : 0.0f;
 }
 
-void Rigidbody2D::ReadFields(FieldReader& r) {
-    std::string type = _type == BodyType::Dynamic ? "Dynamic" : "Kinematic";
-    r.Field("bodyType", type);
-    if (type == "Dynamic")
-        _type = BodyType::Dynamic;
-    else if (type == "Kinematic")
-        _type = BodyType::Kinematic;
+bool ParseEnumName(std::string_view name, Rigidbody2D::BodyType& out) {
+    if (name == "Dynamic")
+        out = Rigidbody2D::BodyType::Dynamic;
+    else if (name == "Kinematic")
+        out = Rigidbody2D::BodyType::Kinematic;
     else
-        r.Fail("bodyType", "must be \"Dynamic\" or \"Kinematic\"");
+        return false;
+    return true;
+}
+
+void Rigidbody2D::ReadFields(FieldReader& r) {
+    r.Field("bodyType", _type);
     r.Field("gravityScale", _gravityScale);
     r.Field("freezeRotation", _freezeRotation);
 }

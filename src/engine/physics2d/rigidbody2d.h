@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/core/component.h"
 
@@ -63,5 +64,8 @@ private:
     glm::vec2 _syncedPosition{0.0f};
     float _syncedAngle = 0.0f;
 };
+
+// Reads a body type from its name in a resource file ("Dynamic" or "Kinematic").
+bool ParseEnumName(std::string_view name, Rigidbody2D::BodyType& out);
 
 }  // namespace engine

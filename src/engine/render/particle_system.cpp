@@ -78,7 +78,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::ReadFields(FieldReader& reader) {
-    Settings s = _settings;
+    Settings& s = _settings;
     reader.Field("sprite", s.sprite);
     reader.Field("color", s.color);
     reader.Field("fadeOut", s.fadeOut);

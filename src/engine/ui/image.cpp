@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/field_reader.h"
 #include "engine/render/painter.h"
@@ -16,30 +17,33 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
+bool ParseEnumName(std::string_view name, Image::FillMethod& out) {
+    using Method = Image::FillMethod;
+    const std::pair<std::string_view, Method> names[] = {{"", Method::None},
+                                                         {"None", Method::None},
+                                                         {"Horizontal", Method::Horizontal},
+                                                         {"Vertical", Method::Vertical},
+                                                         {"Radial", Method::Radial}};
+    for (const auto& [text, method] : names)
+        if (name == text) {
+            out = method;
+            return true;
+        }
+    return false;
+}
+
 void Image::ReadFields(FieldReader& reader) {
     reader.Field("sprite", _sprite);
     reader.Field("color", _color);
     reader.Field("raycastTarget", _raycastTarget);
-    std::string method;
-    reader.Field("fillMethod", method);
-    if (method == "None" || method.empty())
-        _fillMethod = FillMethod::None;
-    else if (method == "Horizontal")
-        _fillMethod = FillMethod::Horizontal;
-    else if (method == "Vertical")
-        _fillMethod = FillMethod::Vertical;
-    else if (method == "Radial")
-        _fillMethod = FillMethod::Radial;
-    else
-        reader.Fail("fillMethod", "must be \"None\", \"Horizontal\", \"Vertical\" or \"Radial\"");
+    reader.Field("fillMethod", _fillMethod);
     reader.Field("fillOrigin", _fillOrigin);
     const int origins = _fillMethod == FillMethod::Radial ? 4 : 2;
     if (_fillOrigin < 0 || _fillOrigin >= origins)
         reader.Fail("fillOrigin", "is out of range for the fill method");
     reader.Field("fillClockwise", _fillClockwise);
-    float amount = _fillAmount;
-    reader.Field("fillAmount", amount);
-    SetFillAmount(amount);
+    reader.Field("fillAmount", _fillAmount);
+    SetFillAmount(_fillAmount);
 }
 
 void Image::DrawGraphic(UiDrawContext& context, const UiRect& rect, const glm::mat3& toScreen) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/tween_targets.h"
 #include "engine/render/render_backend.h"
 #include "engine/ui/graphic.h"
@@ -44,5 +46,9 @@ private:
     bool _fillClockwise = true;
     float _fillAmount = 1.0f;
 };
+
+// Reads a fill method from its name in a resource file ("None", "Horizontal", "Vertical",
+// "Radial"; no text is None).
+bool ParseEnumName(std::string_view name, Image::FillMethod& out);
 
 }  // namespace engine

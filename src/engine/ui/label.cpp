@@ -38,6 +38,15 @@ void Label::SetFont(const Font* font) {
     _dirty = true;
 }
 
+bool ParseEnumName(std::string_view name, Label::Alignment& out) {
+    for (const AlignmentName& a : AlignmentNames)
+        if (name == a.name) {
+            out = a.value;
+            return true;
+        }
+    return false;
+}
+
 void Label::SetFontSize(float size) {
     if (size == _fontSize) return;
     _fontSize = size;
@@ -50,19 +59,7 @@ void Label::ReadFields(FieldReader& reader) {
     reader.Field("fontSize", _fontSize);
     reader.Field("color", _color);
     reader.Field("raycastTarget", _raycastTarget);
-    if (reader.Has("alignment")) {
-        std::string name;
-        reader.Field("alignment", name);
-        bool found = false;
-        for (const AlignmentName& a : AlignmentNames)
-            if (name == a.name) {
-                _alignment = a.value;
-                found = true;
-            }
-        if (!found)
-            reader.Fail("alignment",
-                        "is not an alignment (TopLeft, Top, ..., Center, ..., BottomRight)");
-    }
+    reader.Field("alignment", _alignment);
     if (_fontSize <= 0) reader.Fail("fontSize", "must be greater than 0");
     _dirty = true;
 }

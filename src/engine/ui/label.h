@@ -66,4 +66,7 @@ private:
     bool _dirty = true;
 };
 
+// Reads an alignment from its name in a resource file ("TopLeft", "Center", ...).
+bool ParseEnumName(std::string_view name, Label::Alignment& out);
+
 }  // namespace engine

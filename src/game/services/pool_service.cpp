@@ -94,13 +94,20 @@ void PoolService::CreateNewPoolInfo(engine::GameObject& obj, std::string_view na
 }
 
 engine::GameObject* PoolService::MakeCopy(PoolInfo& info) {
-    // An object made in code has no template to copy, so its pool has nothing more to give.
-    if (!info.templateAsset) return nullptr;
     engine::GameObject* container = info.container.Get();
-    engine::GameObject& copy = _container.Instantiate(
-        *info.templateAsset, container ? &container->GetTransform() : nullptr);
-    copy.SetActive(false);
-    return &copy;
+    engine::Transform* parent = container ? &container->GetTransform() : nullptr;
+    engine::GameObject* copy = nullptr;
+    if (info.templateAsset) {
+        copy = &_container.Instantiate(*info.templateAsset, parent);
+    } else if (engine::GameObject* source = info.templateObject.Get();
+               source && !source->IsDestroyPending()) {
+        // An object made in code is its own template: the copy is made from it as it stands.
+        copy = &_container.Instantiate(*source, parent);
+    } else {
+        return nullptr;  // its template is gone: nothing more to give
+    }
+    copy->SetActive(false);
+    return copy;
 }
 
 }  // namespace game

@@ -86,6 +86,7 @@ struct World {
     std::vector<Record> records;
     Hook hook{};
     Change change{};
+    bool switchedOn = false;  // the tree starts switched off and wakes when switched on
     bool changed = false;
     // A hook may destroy any of them.
     engine::WeakRef<engine::GameObject> parent, actor, sibling, inactive;
@@ -108,8 +109,10 @@ struct World {
             if (child.Name() == "Inactive") inactive = &child;
         }
         inactive->SetActive(false);
+        if (switchedOn) root.SetActive(false);
         engine::GameObject* roots[] = {&root};
         engine.StartUp(roots, nullptr);
+        if (switchedOn) root.SetActive(true);
     }
 
     void Make(engine::GameObject& self, Probe& probe) {
@@ -198,12 +201,15 @@ void Probe::Heard(Hook hook) {
 struct Row {
     Hook hook;
     Change change;
+    bool switchedOn;
 };
 
+// The tree wakes either as it goes live (one walk) or when it is switched on (another).
 std::vector<Row> AllRows() {
     std::vector<Row> rows;
-    for (Hook h : AllHooks)
-        for (Change c : AllChanges) rows.push_back({h, c});
+    for (bool switchedOn : {false, true})
+        for (Hook h : AllHooks)
+            for (Change c : AllChanges) rows.push_back({h, c, switchedOn});
     return rows;
 }
 
@@ -213,6 +219,7 @@ TEST_P(SceneChangeFromHook, EveryHookRunsOncePerComponentAndFollowsItsState) {
     World w;
     w.hook = GetParam().hook;
     w.change = GetParam().change;
+    w.switchedOn = GetParam().switchedOn;
     w.records.reserve(64);
 
     w.Build();
@@ -263,7 +270,8 @@ TEST_P(SceneChangeFromHook, EveryHookRunsOncePerComponentAndFollowsItsState) {
 INSTANTIATE_TEST_SUITE_P(AllHooksAllChanges, SceneChangeFromHook, testing::ValuesIn(AllRows()),
                          [](const testing::TestParamInfo<Row>& info) {
                              return std::string(HookNames[static_cast<int>(info.param.hook)]) +
-                                    "_" + ChangeNames[static_cast<int>(info.param.change)];
+                                    "_" + ChangeNames[static_cast<int>(info.param.change)] +
+                                    (info.param.switchedOn ? "_SwitchedOn" : "");
                          });
 
 }  // namespace

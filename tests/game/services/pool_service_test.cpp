@@ -105,6 +105,8 @@ TEST_F(PoolServiceTest, PoolsOfOneNameOrContainerStayApart) {
 
 TEST_F(PoolServiceTest, AddingToAnUnknownPoolStartsOneFromTheObject) {
     GameObject& crate = runner.GetEngine().CreateObject("Crate");
+    crate.GetTransform().SetLocalScale({2, 2, 2});
+    crate.AddComponent<PoolMarked>();
     pools.AddToPool(crate, "Crates", "CratesContainer");
     ASSERT_EQ(pools.Pools().size(), 1u);
     const PoolInfo& info = pools.Pools()[0];
@@ -118,8 +120,19 @@ TEST_F(PoolServiceTest, AddingToAnUnknownPoolStartsOneFromTheObject) {
     EXPECT_TRUE(Under(&second, Container("CratesContainer")));
     EXPECT_EQ(pools.GetPoolObject("Crates"), &second);
     EXPECT_EQ(pools.GetPoolObject("Crates"), &crate);
-    // An object made in code has no template to copy: the empty pool has nothing more to give.
-    EXPECT_EQ(pools.GetPoolObject("Crates"), nullptr);
+    // An object made in code is its own template: the emptied pool copies it, through the
+    // container, as it stands.
+    GameObject* copy = pools.GetPoolObject("Crates");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &crate);
+    EXPECT_NE(copy, &second);
+    EXPECT_EQ(copy->Name(), "Crate");
+    EXPECT_EQ(copy->GetTransform().LocalScale(), glm::vec3(2.0f));
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_TRUE(Under(copy, Container("CratesContainer")));
+    EXPECT_NE(copy->GetComponent<PoolMarked>(), nullptr);
+    EXPECT_EQ(injections.value, 1);
+    EXPECT_TRUE(pools.Pools()[0].pool.empty());  // the copy made on demand is not recorded
 }
 
 TEST_F(PoolServiceTest, AnEmptiedPoolStartedFromATemplatesCopyMakesNewCopies) {
