@@ -78,7 +78,7 @@ private:
         }
     }
 
-    std::deque<engine::WeakRef<engine::GameObject>> _balls;
+    std::deque<engine::Handle<engine::GameObject>> _balls;
     float _untilNext = 0;
     bool _wasDown = false;
 };

@@ -189,7 +189,7 @@ private:
         out = const_cast<T*>(c);
     }
     template <class T>
-    void ReadValue(const void* n, const FieldPath& path, WeakRef<T>& out) const {
+    void ReadValue(const void* n, const FieldPath& path, Handle<T>& out) const {
         T* raw = nullptr;
         ReadValue(n, path, raw);
         out.Reset(raw);
@@ -233,8 +233,8 @@ private:
                                                Component>) {
             using C = std::remove_cv_t<std::remove_pointer_t<T>>;
             out = source ? static_cast<C*>(CopiedComponent(const_cast<C*>(source))) : nullptr;
-        } else if constexpr (IsWeakRef<T>::value) {
-            using C = typename IsWeakRef<T>::Target;
+        } else if constexpr (IsHandle<T>::value) {
+            using C = typename IsHandle<T>::Target;
             if constexpr (std::is_same_v<C, GameObject>)
                 out.Reset(CopiedObject(source.Get()));
             else
@@ -254,9 +254,9 @@ private:
         }
     }
     template <class T>
-    struct IsWeakRef : std::false_type {};
+    struct IsHandle : std::false_type {};
     template <class T>
-    struct IsWeakRef<WeakRef<T>> : std::true_type {
+    struct IsHandle<Handle<T>> : std::true_type {
         using Target = T;
     };
     template <class T>

@@ -1,23 +1,61 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/recycled_storage.h"
 
 namespace engine {
 
-// Shared between an engine object and every weak reference to it; cleared when the object dies.
-struct LifeToken {
-    bool alive = true;
+class Object;
+
+// The id of a scene object or component: the index of its slot in the table of live objects
+// and the generation of that slot when the object took it. The null id has generation 0,
+// which no live object has. A slot's generation moves on each time it is given back, so an id
+// outlives its object as an id of nothing: a later object in the same slot never answers to it.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool IsNull() const { return generation == 0; }
+    friend bool operator==(ObjectId, ObjectId) = default;
 };
 
-// Base of everything a weak reference can point at (scene objects and components). Objects and
-// their life tokens live in recycled storage: a destroyed car's memory builds the next car.
+// The table behind every id (one per process: objects of every engine share it). Main thread
+// only, like the objects. It grows only past the most objects alive at once, so destroying a
+// car and building the next allocates nothing.
+class ObjectTable {
+public:
+    // The object with this id, or nullptr when it is null or its object is gone.
+    static Object* Find(ObjectId id) {
+        if (id.index >= _slots.size()) return nullptr;
+        const Slot& slot = _slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+    static ObjectId Acquire(Object& object);
+    static void Release(ObjectId id);
+    // Slots in use, for tests and benchmarks.
+    static size_t LiveCount() { return _live; }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;  // the generation of the next id given out from it
+        uint32_t nextFree = NoSlot;
+    };
+    static constexpr uint32_t NoSlot = 0xFFFFFFFFu;
+    static inline std::vector<Slot> _slots;
+    static inline uint32_t _freeHead = NoSlot;
+    static inline size_t _live = 0;
+};
+
+// Base of everything an id can name (scene objects and components). Objects live in recycled
+// storage: a destroyed car's memory builds the next car.
 class Object {
 public:
-    Object() : _life(std::allocate_shared<LifeToken>(RecyclingAllocator<LifeToken>())) {}
-    virtual ~Object() { _life->alive = false; }
+    Object() : _id(ObjectTable::Acquire(*this)) {}
+    virtual ~Object() { MarkDead(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -34,45 +72,52 @@ public:
         ::operator delete(p, a);
     }
 
-    // The token that weak references watch.
-    const std::shared_ptr<LifeToken>& Life() const { return _life; }
+    // Its id while it lives; the null id once the engine has destroyed it.
+    ObjectId Id() const { return _id; }
     // True until the engine has destroyed the object (end of the frame of its Destroy call).
-    bool IsAlive() const { return _life->alive; }
+    bool IsAlive() const { return !_id.IsNull(); }
 
 protected:
-    void MarkDead() { _life->alive = false; }
+    // Ids of it read as absent from here on.
+    void MarkDead() {
+        if (_id.IsNull()) return;
+        ObjectTable::Release(_id);
+        _id = {};
+    }
 
 private:
-    std::shared_ptr<LifeToken> _life;
+    ObjectId _id;
 };
 
-// A reference that reads as absent once its object has been destroyed; it never dangles.
+// A typed id: refers to a scene object or component it does not own, and reads as absent once
+// that is destroyed; it never dangles. Eight bytes, and asking costs one bounds check and one
+// compare: no control block, no reference count.
 template <class T>
-class WeakRef {
+class Handle {
 public:
-    WeakRef() = default;
-    WeakRef(std::nullptr_t) {}
-    WeakRef(T* object) { Reset(object); }
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object) { Reset(object); }
 
     void Reset(T* object = nullptr) {
-        _ptr = object;
-        _life = object ? object->Life() : std::weak_ptr<LifeToken>{};
+        _id = object ? static_cast<const Object*>(object)->Id() : ObjectId{};
     }
     // The object, or nullptr when it was never set or has been destroyed.
-    T* Get() const {
-        if (!_ptr) return nullptr;
-        auto life = _life.lock();
-        return life && life->alive ? _ptr : nullptr;
+    T* Get() const { return static_cast<T*>(ObjectTable::Find(_id)); }
+    // Whether it names a live object.
+    bool IsValid() const { return ObjectTable::Find(_id) != nullptr; }
+    T* operator->() const {
+        T* object = Get();
+        SKYLOCK_ASSERT(object, "a handle to a destroyed or absent object is followed");
+        return object;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    // The raw pointer it was given, alive or not; only for identity comparisons.
-    T* Raw() const { return _ptr; }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return IsValid(); }
+    ObjectId Id() const { return _id; }
+    friend bool operator==(const Handle&, const Handle&) = default;
 
 private:
-    T* _ptr = nullptr;
-    std::weak_ptr<LifeToken> _life;
+    ObjectId _id;
 };
 
 }  // namespace engine

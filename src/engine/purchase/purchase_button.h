@@ -42,7 +42,7 @@ public:
 private:
     friend class SharedStoreListener;
     std::string _productId;
-    WeakRef<Button> _button;
+    Handle<Button> _button;
     Subscription _clickSubscription;
     SharedStoreListener* _listener = nullptr;  // while registered
 };

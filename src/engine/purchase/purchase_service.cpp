@@ -35,9 +35,7 @@ private:
 
 bool PurchaseService::ListenerRef::Alive() const {
     if (!listener) return false;
-    if (!tracked) return true;
-    auto token = life.lock();
-    return token && token->alive;
+    return !tracked || ObjectTable::Find(id) != nullptr;
 }
 
 PurchaseService::PurchaseService(Engine& engine)
@@ -58,7 +56,7 @@ PurchaseService::ListenerRef PurchaseService::Track(IStoreListener& listener) {
     ref.listener = &listener;
     if (auto* object = dynamic_cast<Object*>(&listener)) {
         ref.tracked = true;
-        ref.life = object->Life();
+        ref.id = object->Id();
     }
     return ref;
 }

@@ -53,8 +53,8 @@ public:
 private:
     struct ListenerRef {
         IStoreListener* listener = nullptr;
-        std::weak_ptr<LifeToken> life;
-        bool tracked = false;  // an engine object: its life token tells whether it is alive
+        ObjectId id;           // an engine object's: whether it is alive
+        bool tracked = false;  // an engine object
         bool Alive() const;
     };
     struct InitRequest {

@@ -58,7 +58,7 @@ void Button::OnPointerUp(const PointerEvent& event) {
     _pressedPointer = -1;
     UpdateLook(false);
     if (_interactable && IsUnder(event.position)) {
-        WeakRef<Button> self(this);
+        Handle<Button> self(this);
         OnClick.Invoke();
         if (self) AnyClick().Invoke(*this);
     }

@@ -115,7 +115,7 @@ void UiSystem::OnPointerDown(const PointerEvent& event) {
     if (Capture* c = FindCapture(event.pointerId))
         c->handler.Reset(handler);
     else
-        _captures.push_back({event.pointerId, WeakRef<Component>(handler)});
+        _captures.push_back({event.pointerId, Handle<Component>(handler)});
     if (handler) dynamic_cast<IPointerHandler*>(handler)->OnPointerDown(event);
 }
 
@@ -139,7 +139,7 @@ void UiSystem::OnPointerUp(const PointerEvent& event) {
 
 void UiSystem::OnObjectDestroyed(GameObject& object) {
     for (Capture& c : _captures)
-        if (c.handler.Raw() && &c.handler.Raw()->GetGameObject() == &object) c.handler.Reset();
+        if (Component* h = c.handler.Get(); h && &h->GetGameObject() == &object) c.handler.Reset();
 }
 
 void UiSystem::DrawLayer(Painter& painter) {

@@ -48,7 +48,7 @@ public:
 private:
     struct Capture {
         int pointerId;
-        WeakRef<Component> handler;
+        Handle<Component> handler;
     };
     template <class Visit>
     void Walk(Transform& transform, const UiRect& parent, const glm::mat3& parentToScreen,

@@ -48,8 +48,8 @@ private:
     double _donationSince = -1;  // when the donation window was first seen
     bool _levelStarted = false;  // play was tapped in this scene
     bool _levelWon = false;      // the countdown ended in this scene
-    engine::WeakRef<Cars> _cars;
-    engine::WeakRef<CameraMover> _camera;
+    engine::Handle<Cars> _cars;
+    engine::Handle<CameraMover> _camera;
     // The bus's listeners of this object, removed with it.
     engine::Subscription _gameStartedSubscription;
     engine::Subscription _gameWinSubscription;

@@ -29,7 +29,7 @@ void Building::Appear() {
 
 void Building::Brake() {
     engine::Engine& engine = GetGameObject().GetEngine();
-    engine::WeakRef<engine::GameObject> explosion;
+    engine::Handle<engine::GameObject> explosion;
     if (_explosionTemplate)
         explosion.Reset(&engine.Instantiate(*_explosionTemplate, GetTransform().Position()));
     Tweens::Fade(*_spriteRenderer, 0.0f, Duration).OnComplete([this, explosion] {

@@ -23,7 +23,7 @@ public:
 
 private:
     // The scene may destroy its planet before its bodies: they then drift on unpulled.
-    engine::WeakRef<GravityAttractor> _planetGravity;
+    engine::Handle<GravityAttractor> _planetGravity;
     engine::Rigidbody* _rb = nullptr;
     bool _shouldAttract = true;
 };

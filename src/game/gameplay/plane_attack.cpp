@@ -41,7 +41,7 @@ void PlaneAttack::Attack(const glm::vec2& at) {
     engine::GameObject* bombPtr = &bomb;
     // The bombing run may be gone by the time the bomb lands: then the bomb still vanishes,
     // and there is no latest building left to break.
-    engine::WeakRef<PlaneAttack> self(this);
+    engine::Handle<PlaneAttack> self(this);
     Tweens::Scale(bomb.GetTransform(), glm::vec3(0.5f), 0.3f).OnComplete([&engine, self, bombPtr] {
         engine.Destroy(*bombPtr);
         if (PlaneAttack* attack = self.Get())

@@ -27,7 +27,7 @@ private:
     const engine::Template* _buildingTemplate = nullptr;
     const engine::Template* _bombTemplate = nullptr;
     RandomService* _randomService = nullptr;
-    engine::WeakRef<Building> _newBuilding;
+    engine::Handle<Building> _newBuilding;
     engine::Transform* _bg = nullptr;
 };
 

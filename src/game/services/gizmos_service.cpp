@@ -7,7 +7,7 @@ namespace game {
 void GizmosService::AddGizmo(IGizmos& gizmo) {
     Entry entry{&gizmo, {}, false};
     if (auto* object = dynamic_cast<engine::Object*>(&gizmo)) {
-        entry.life = object->Life();
+        entry.id = object->Id();
         entry.watched = true;
     }
     _gizmos.push_back(std::move(entry));
@@ -22,10 +22,7 @@ void GizmosService::RemoveGizmo(IGizmos& gizmo) {
 void GizmosService::OnDrawGizmos() {
     for (size_t i = 0; i < _gizmos.size(); ++i) {
         const Entry& entry = _gizmos[i];
-        if (entry.watched) {
-            const auto life = entry.life.lock();
-            if (!life || !life->alive) continue;
-        }
+        if (entry.watched && !engine::ObjectTable::Find(entry.id)) continue;
         entry.gizmo->DrawGizmo();
     }
 }

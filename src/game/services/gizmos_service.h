@@ -31,7 +31,7 @@ public:
 private:
     struct Entry {
         IGizmos* gizmo;
-        std::weak_ptr<engine::LifeToken> life;  // empty for a drawer that is no engine object
+        engine::ObjectId id;  // null for a drawer that is no engine object
         bool watched;
     };
     std::vector<Entry> _gizmos;

@@ -20,9 +20,9 @@ struct PoolInfo {
     // template the added object was built from (null for one made in code).
     const engine::Template* templateAsset = nullptr;
     // For a pool started by AddToPool: the first object added, which the pool owns.
-    engine::WeakRef<engine::GameObject> templateObject;
-    engine::WeakRef<engine::GameObject> container;
-    std::vector<engine::WeakRef<engine::GameObject>> pool;
+    engine::Handle<engine::GameObject> templateObject;
+    engine::Handle<engine::GameObject> container;
+    std::vector<engine::Handle<engine::GameObject>> pool;
 
     PoolInfo() = default;
     // Finds the container: the first active scene object named `containerName`, or a new

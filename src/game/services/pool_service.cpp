@@ -7,12 +7,12 @@
 namespace game {
 
 namespace {
-bool Holds(const std::vector<engine::WeakRef<engine::GameObject>>& pool,
+bool Holds(const std::vector<engine::Handle<engine::GameObject>>& pool,
            const engine::GameObject& obj) {
     return std::any_of(pool.begin(), pool.end(),
                        [&](const auto& ref) { return ref.Get() == &obj; });
 }
-void DestroyIfAlive(const engine::WeakRef<engine::GameObject>& ref) {
+void DestroyIfAlive(const engine::Handle<engine::GameObject>& ref) {
     if (engine::GameObject* obj = ref.Get()) obj->GetEngine().Destroy(*obj);
 }
 }  // namespace

@@ -85,8 +85,8 @@ void UIService::UnloadWindow(WindowType windowType) {
         CloseWindow(window, false);
         _diContainer.GetEngine().Destroy(window->GetGameObject());
     }
-    std::erase_if(_loadedWindows, [window](const engine::WeakRef<WindowBase>& w) {
-        return w.Raw() == window || !w;
+    std::erase_if(_loadedWindows, [window](const engine::Handle<WindowBase>& w) {
+        return w.Get() == window || !w;
     });
 }
 

@@ -39,7 +39,7 @@ public:
 private:
     WindowBase* FindLoaded(WindowType windowType) const;
 
-    std::vector<engine::WeakRef<WindowBase>> _loadedWindows;
+    std::vector<engine::Handle<WindowBase>> _loadedWindows;
     AssetService& _assetService;
     engine::Container& _diContainer;
     DataService& _dataService;

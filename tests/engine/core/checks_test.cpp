@@ -28,4 +28,19 @@ TEST(EngineChecks, ChangesFromAnotherThreadStopADebugBuild) {
 #endif
 }
 
+// A handle whose object is gone reads as null; following it stops a debug build at the handle
+// rather than at whatever the null pointer reaches.
+TEST(EngineChecks, FollowingAHandleOfADestroyedObjectStopsADebugBuild) {
+#if SKYLOCK_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine::Engine engine({});
+    const engine::Handle<engine::GameObject> gone(&engine.CreateObject("Gone"));
+    engine.Destroy(*gone);
+    engine.RunFrame(0.02f);
+    EXPECT_DEATH(gone->SetActive(false), "destroyed or absent object");
+#else
+    GTEST_SKIP() << "checks are compiled out of optimised builds";
+#endif
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ public:
     GameObject* target = nullptr;
     engine::Transform* anchor = nullptr;
     Part* partner = nullptr;
-    engine::WeakRef<GameObject> watched;
+    engine::Handle<GameObject> watched;
     std::vector<Part*> others;
     Range range;
     std::vector<Range> ranges;

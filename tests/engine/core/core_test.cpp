@@ -153,8 +153,8 @@ TEST_F(CoreTest, DestructionIsDeferredToTheFrameEndAndWeakRefsThenReadAbsent) {
     GameObject& child = E().CreateObject("Child", &parent.GetTransform());
     auto& rec = child.AddComponent<coretest::Recorder>();
     rec.tag = "child";
-    WeakRef<GameObject> weakParent(&parent);
-    WeakRef<coretest::Recorder> weakRec(&rec);
+    Handle<GameObject> weakParent(&parent);
+    Handle<coretest::Recorder> weakRec(&rec);
     E().Destroy(parent);
     EXPECT_TRUE(weakParent);  // still there for the rest of the frame
     EXPECT_TRUE(weakRec);
@@ -169,7 +169,7 @@ TEST_F(CoreTest, DestructionIsDeferredToTheFrameEndAndWeakRefsThenReadAbsent) {
 TEST_F(CoreTest, ReloadTellsListenersWhileTheOldSceneExistsAndBuildsEverythingAnew) {
     runner.LoadScene("Hooks");
     runner.Step();
-    WeakRef<GameObject> oldA(E().Find("A"));
+    Handle<GameObject> oldA(E().Find("A"));
     bool sawOldScene = false;
     E().Scenes().SceneUnloaded.Add([&](const SceneInfo& s) {
         sawOldScene = s.name == "Hooks" && E().Find("A") != nullptr && E().SceneContainer();
@@ -234,9 +234,9 @@ TEST_F(CoreTest, ACopyBuiltOnADestroyedCopysStorageIsNewAndOldReferencesStayAbse
     recorder.tag = "changed by play";
     runner.Step(3);
     const std::set<const void*> storage{&first, &recorder, &part, part.Components()[0].get()};
-    WeakRef<GameObject> oldRoot(&first);
-    WeakRef<coretest::Recorder> oldRecorder(&recorder);
-    WeakRef<GameObject> oldPart(&part);
+    Handle<GameObject> oldRoot(&first);
+    Handle<coretest::Recorder> oldRecorder(&recorder);
+    Handle<GameObject> oldPart(&part);
     E().Destroy(first);
     runner.Step();
 
@@ -252,7 +252,7 @@ TEST_F(CoreTest, ACopyBuiltOnADestroyedCopysStorageIsNewAndOldReferencesStayAbse
     EXPECT_FALSE(oldRoot);
     EXPECT_FALSE(oldRecorder);
     EXPECT_FALSE(oldPart);
-    EXPECT_EQ(WeakRef<GameObject>(&second).Get(), &second);
+    EXPECT_EQ(Handle<GameObject>(&second).Get(), &second);
     // Read afresh from the template, nothing left from the old copy's play.
     EXPECT_EQ(newRecorder->tag, "thing");
     EXPECT_EQ(newRecorder->updates, 0);

@@ -89,7 +89,7 @@ struct World {
     bool switchedOn = false;  // the tree starts switched off and wakes when switched on
     bool changed = false;
     // A hook may destroy any of them.
-    engine::WeakRef<engine::GameObject> parent, actor, sibling, inactive;
+    engine::Handle<engine::GameObject> parent, actor, sibling, inactive;
 
     Probe& AddProbe(engine::GameObject& object) {
         records.emplace_back();

@@ -84,7 +84,7 @@ TEST_F(CompositionTest, NothingAsksForThePooledFactorySoItIsNeverBuilt) {
 }
 
 TEST_F(CompositionTest, EachSceneLoadBuildsItsServicesAnew) {
-    engine::WeakRef<Core> oldCore(runner.GetEngine().FindObjectOfType<Core>());
+    engine::Handle<Core> oldCore(runner.GetEngine().FindObjectOfType<Core>());
     runner.GetEngine().Scenes().ReloadActiveScene();
     runner.Step();
     EXPECT_FALSE(oldCore);

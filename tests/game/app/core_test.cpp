@@ -199,7 +199,7 @@ TEST(LevelEndTest, AReloadSavesOnceOnTheWayOutAndTheNextSceneReadsTheRaisedLevel
     LevelRun run(Game(4));
     run.StartGame();
     run.UI().TriggerEvent(UIEventType::GameWinAction);
-    engine::WeakRef<Core> first(&run.Get<Core>());
+    engine::Handle<Core> first(&run.Get<Core>());
     // Heard after the old scene's level controller: its save is done by then, and whatever this
     // writes must be what the next scene reads.
     int fileLevelOnUnload = -1;
@@ -272,9 +272,9 @@ TEST(LevelEndTest, AfterTheEndNoLockProgressesAndNoScoreIsAdded) {
     // under the crosshair once the level is over.
     while (run.Engine().Time().time < hud.LevelTime() - 0.3) run.Runner().Step();
     ASSERT_FALSE(cars.TempColumn().empty());
-    engine::WeakRef<Car> fading(cars.TempColumn()[0]);
+    engine::Handle<Car> fading(cars.TempColumn()[0]);
     cars.CreateCar(fading->carSettings, camera.CursorPosition() + glm::vec2(3.0f));
-    engine::WeakRef<Car> held(cars.TempColumn().back());
+    engine::Handle<Car> held(cars.TempColumn().back());
     fading->GetDamage();
     while (!over) run.Runner().Step();
     const std::string shown = hud.ScoreLabel()->Text();

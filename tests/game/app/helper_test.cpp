@@ -35,7 +35,7 @@ TEST_F(DebugKeysTest, TheSpeedKeyTogglesBetweenDoubleAndNormal) {
 }
 
 TEST_F(DebugKeysTest, BothKeysInOneFrameRestartAndToggleAndTheSpeedOutlivesTheScene) {
-    engine::WeakRef<Core> before(&run.Get<Core>());
+    engine::Handle<Core> before(&run.Get<Core>());
     Press({engine::KeyCode::R, engine::KeyCode::T});
     EXPECT_FALSE(before);  // a new scene
     EXPECT_FLOAT_EQ(Scale(), 2.0f);

@@ -30,7 +30,7 @@ TEST(LevelFlowTest, DraggingTheCrosshairOntoTheCarDownsItAndTheHudShowsThePoints
     CameraMover& camera = run.Get<CameraMover>();
     HUDWindow& hud = run.Get<HUDWindow>();
     ASSERT_EQ(cars.TempColumn().size(), 1u);
-    engine::WeakRef<Car> target(cars.TempColumn()[0]);
+    engine::Handle<Car> target(cars.TempColumn()[0]);
     EXPECT_EQ(hud.ScoreLabel()->Text(), "0");
     int removed = 0;
     const engine::Subscription listening =
@@ -104,7 +104,7 @@ TEST(LevelFlowTest, RestartingFromThePauseWindowSavesAndPlaysTheSameLevelAgain) 
     run.Runner().StepSeconds(0.5f);
     Tap(run, *run.Get<TapToPlayWindow>().PlayButton());
     run.Runner().StepSeconds(3.0f);
-    engine::WeakRef<Core> first(&run.Get<Core>());
+    engine::Handle<Core> first(&run.Get<Core>());
     Tap(run, ButtonNamed(run.Get<HUDWindow>(), "Options button"));
     run.Runner().StepSeconds(0.5f);
     Tap(run, ButtonNamed(run.Get<PauseWindow>(), "Restart button"));

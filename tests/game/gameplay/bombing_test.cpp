@@ -45,7 +45,7 @@ protected:
 
 TEST_F(BombingRunTest, ANewBuildingStandsOnTheBackgroundAndFadesInShowingAWholeVariant) {
     attack.CreateBuilding({2.0f, 3.0f});
-    engine::WeakRef<Building> building(attack.NewBuilding());
+    engine::Handle<Building> building(attack.NewBuilding());
     ASSERT_TRUE(building);
     EXPECT_TRUE(Near(building->GetTransform().Position(), {2, 3, 0}));
     EXPECT_EQ(building->GetTransform().Parent(), &ground);
@@ -77,16 +77,16 @@ TEST_F(BombingRunTest, ANewBuildingStandsOnTheBackgroundAndFadesInShowingAWholeV
 
 TEST_F(BombingRunTest, TheBombShrinksToHalfWhereItFallsThenOnlyTheLatestBuildingBreaksAway) {
     attack.CreateBuilding({-2.0f, 0.0f});
-    engine::WeakRef<Building> first(attack.NewBuilding());
+    engine::Handle<Building> first(attack.NewBuilding());
     attack.CreateBuilding({2.0f, 3.0f});
-    engine::WeakRef<Building> second(attack.NewBuilding());
+    engine::Handle<Building> second(attack.NewBuilding());
     const int variant = second->RandomIndex();
     run.Runner().StepSeconds(0.4f);  // both fully shown
 
     attack.Attack({0.0f, -4.0f});
     engine::GameObject* bombObject = run.Engine().Find("Bomb");
     ASSERT_NE(bombObject, nullptr);
-    engine::WeakRef<engine::GameObject> bomb(bombObject);
+    engine::Handle<engine::GameObject> bomb(bombObject);
     EXPECT_TRUE(Near(bomb->GetTransform().Position(), {0, -4, 0}));
     const float startScale = bomb->GetTransform().LocalScale().x;
     EXPECT_GT(startScale, 1.0f);
@@ -105,7 +105,7 @@ TEST_F(BombingRunTest, TheBombShrinksToHalfWhereItFallsThenOnlyTheLatestBuilding
     EXPECT_FALSE(bomb);
     engine::GameObject* explosionObject = run.Engine().Find("Explosion");
     ASSERT_NE(explosionObject, nullptr);
-    engine::WeakRef<engine::GameObject> explosion(explosionObject);
+    engine::Handle<engine::GameObject> explosion(explosionObject);
     EXPECT_TRUE(Near(explosion->GetTransform().Position(), {2, 3, 0}));
     StepUntil(run, start, 0.64);
     EXPECT_EQ(second->Renderer()->GetSprite(), SpriteAt(Broken[variant]));
@@ -124,9 +124,9 @@ TEST_F(BombingRunTest, TheBombShrinksToHalfWhereItFallsThenOnlyTheLatestBuilding
 
 TEST_F(BombingRunTest, ABombStillVanishesWhenTheBombingRunIsGoneBeforeItLands) {
     attack.CreateBuilding({2.0f, 3.0f});
-    engine::WeakRef<Building> building(attack.NewBuilding());
+    engine::Handle<Building> building(attack.NewBuilding());
     attack.Attack({0.0f, 0.0f});
-    engine::WeakRef<engine::GameObject> bomb(run.Engine().Find("Bomb"));
+    engine::Handle<engine::GameObject> bomb(run.Engine().Find("Bomb"));
     run.Engine().Destroy(attack.GetGameObject());
     run.Runner().StepSeconds(0.35f);
     EXPECT_FALSE(bomb);
@@ -152,7 +152,7 @@ protected:
 
 TEST_F(ProjectileFlightTest, FliesUpAtTheSettingsSpeedThroughOtherCollidersAndStopsAtTheFirstCar) {
     // A wall (no car) lies across the path at y 1.5, a parked car's box starts at y 2.5.
-    engine::WeakRef<Projectile> shot(&Launch({0.0f, 0.0f, 0.0f}));
+    engine::Handle<Projectile> shot(&Launch({0.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(shot->MoveSpeed(), Speed());
     EXPECT_GT(Speed(), 0.0f);
     for (int step = 1; step <= 5; ++step) {

@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(CarDamageTest, TheBodyFadesInTwoStagesThenTheCarLeavesOnceAndExplodesWhereItWas) {
-    engine::WeakRef<Car> weak(car);
+    engine::Handle<Car> weak(car);
     engine::SpriteRenderer& body = *car->BodyRenderer();
     engine::SpriteRenderer& lights = *car->LightsRenderer();
     car->GetDamage();

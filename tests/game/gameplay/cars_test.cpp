@@ -169,7 +169,7 @@ TEST_F(CarsTest, OnceThePoolsHundredCarsAreOutFurtherCarsAreMadeOnDemand) {
     EXPECT_EQ(out.size(), 105u);
     for (const Car* car : out) EXPECT_TRUE(car->GetGameObject().ActiveInHierarchy());
     // Exploded cars are destroyed, not handed back to the pool.
-    std::vector<engine::WeakRef<Car>> exploded(cars.TempColumn().begin(), cars.TempColumn().end());
+    std::vector<engine::Handle<Car>> exploded(cars.TempColumn().begin(), cars.TempColumn().end());
     RemoveColumn(cars);
     run.Runner().Step();
     for (const auto& car : exploded) EXPECT_FALSE(car);

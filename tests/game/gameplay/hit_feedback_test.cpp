@@ -37,7 +37,7 @@ Hit DragOntoTheFirstCarUntilItIsHit(LevelRun& run) {
     CameraMover& camera = run.Get<CameraMover>();
     Hit hit;
     if (cars.TempColumn().empty()) return hit;
-    engine::WeakRef<Car> target(cars.TempColumn()[0]);
+    engine::Handle<Car> target(cars.TempColumn()[0]);
     glm::vec2 finger{270.0f, 300.0f};
     run.Input().QueuePointerDown(0, finger);
     for (int frames = 0; target && !target->IsKilled() && frames < 600; ++frames) {

@@ -39,7 +39,7 @@ TEST_F(BombingTest, ABuildingFadesInOnTheGroundAndTheBombBreaksItInThreeFades) {
     bombing.CreateBuilding({2.0f, 3.0f});
     Building* building = bombing.NewBuilding();
     ASSERT_NE(building, nullptr);
-    engine::WeakRef<Building> alive(building);
+    engine::Handle<Building> alive(building);
     EXPECT_EQ(building->GetTransform().Position(), glm::vec3(2.0f, 3.0f, 0.0f));
     EXPECT_EQ(building->GetTransform().Parent(), &ground);
     const char* whole[] = {"Sprites/house_whole", "Sprites/tower_whole"};
@@ -54,7 +54,7 @@ TEST_F(BombingTest, ABuildingFadesInOnTheGroundAndTheBombBreaksItInThreeFades) {
     bombing.Attack({-5.0f, 0.0f});  // wherever it falls, the latest building breaks
     engine::GameObject* bomb = run.Engine().Find("Bomb");
     ASSERT_NE(bomb, nullptr);
-    engine::WeakRef<engine::GameObject> bombAlive(bomb);
+    engine::Handle<engine::GameObject> bombAlive(bomb);
     run.Runner().Step(6);  // 0.3 s: the bomb has shrunk and gone, the explosion is up
     EXPECT_FALSE(bombAlive);
     ASSERT_NE(run.Engine().Find("Boom"), nullptr);
@@ -73,9 +73,9 @@ TEST_F(BombingTest, ABuildingFadesInOnTheGroundAndTheBombBreaksItInThreeFades) {
 
 TEST_F(BombingTest, OnlyTheLatestBuildingBreaks) {
     bombing.CreateBuilding({0.0f, 0.0f});
-    engine::WeakRef<Building> first(bombing.NewBuilding());
+    engine::Handle<Building> first(bombing.NewBuilding());
     bombing.CreateBuilding({4.0f, 0.0f});
-    engine::WeakRef<Building> second(bombing.NewBuilding());
+    engine::Handle<Building> second(bombing.NewBuilding());
     bombing.Attack({0.0f, 0.0f});
     run.Runner().StepSeconds(1.5f);
     EXPECT_FALSE(second);
@@ -99,9 +99,9 @@ protected:
 TEST_F(ProjectileTest, FliesUpThroughOtherCollidersAndIsGoneOnTouchingACar) {
     Cars& cars = run.Get<Cars>();
     cars.CreateCarsByScheme({-20.0f, 5.0f}, CarsSchemeType::One, nullptr);
-    engine::WeakRef<Car> car(cars.TempColumn()[0]);
+    engine::Handle<Car> car(cars.TempColumn()[0]);
     Projectile& projectile = Launch({-20.0f, 0.0f});
-    engine::WeakRef<Projectile> alive(&projectile);
+    engine::Handle<Projectile> alive(&projectile);
     EXPECT_FLOAT_EQ(projectile.MoveSpeed(), 4.0f);
     run.Runner().StepSeconds(1.0f);  // past the wall at y = 2
     ASSERT_TRUE(alive);

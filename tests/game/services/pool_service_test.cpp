@@ -166,10 +166,10 @@ TEST_F(PoolServiceTest, ClearingForgetsAndCleaningUpDestroys) {
     pools.FillPool(PoolInfo("Kept", 1, car, "KeptContainer"));
     GameObject& crate = runner.GetEngine().CreateObject("Crate");
     pools.AddToPool(crate, "Crates", "CratesContainer");
-    engine::WeakRef<GameObject> carCopy(pools.Pools()[0].pool[0].Get());
-    engine::WeakRef<GameObject> keptCopy(pools.Pools()[1].pool[0].Get());
-    engine::WeakRef<GameObject> crateRef(&crate);
-    engine::WeakRef<GameObject> keptContainer(Container("KeptContainer"));
+    engine::Handle<GameObject> carCopy(pools.Pools()[0].pool[0].Get());
+    engine::Handle<GameObject> keptCopy(pools.Pools()[1].pool[0].Get());
+    engine::Handle<GameObject> crateRef(&crate);
+    engine::Handle<GameObject> keptContainer(Container("KeptContainer"));
 
     pools.ClearPool("Cars");
     runner.Step();

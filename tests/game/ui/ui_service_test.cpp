@@ -101,7 +101,7 @@ TEST_F(UIServiceTest, UnloadThenCreateMakesABrandNewWindowFromTheFirstTemplate) 
     WindowBase* first = ui->OpenWindow(WindowType::Pause, true, true, true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().Name(), "Pause");  // the first template of the type wins
-    engine::WeakRef<WindowBase> weakFirst(first);
+    engine::Handle<WindowBase> weakFirst(first);
     ui->UnloadWindow(WindowType::Pause);
     EXPECT_TRUE(first->IsWindowClosed());
     runner.Step();
@@ -122,7 +122,7 @@ TEST_F(UIServiceTest, LoadedTemplatesAreListedButNeverShownHiddenOrDestroyed) {
     for (WindowBase* w : templates)
         if (w->GetWindowType() == WindowType::HUD) hudTemplate = w;
     ASSERT_NE(hudTemplate, nullptr);
-    engine::WeakRef<WindowBase> weakTemplate(hudTemplate);
+    engine::Handle<WindowBase> weakTemplate(hudTemplate);
 
     for (WindowBase* w : templates) ui->CloseWindow(w, true);
     EXPECT_EQ(ui->OpenWindow(WindowType::HUD, false, true, true), nullptr);

@@ -197,7 +197,7 @@ TEST_F(CommonToolsTest, RestartReloadsTheActiveScene) {
         [&](const engine::SceneInfo& s) { log.push_back("unloaded " + s.name); });
     engine.Scenes().SceneLoaded.Add(
         [&](const engine::SceneInfo& s) { log.push_back("loaded " + s.name); });
-    engine::WeakRef<engine::GameObject> marker(engine.Find("Marker"));
+    engine::Handle<engine::GameObject> marker(engine.Find("Marker"));
     ASSERT_TRUE(marker);
     CommonTools::RestartScene();
     runner.Step();

@@ -7,7 +7,7 @@
 
 namespace game {
 
-engine::WeakRef<IAPManager> IAPManager::_instance;
+engine::Handle<IAPManager> IAPManager::_instance;
 
 void IAPManager::Awake() {
     engine::Engine& engine = GetGameObject().GetEngine();

@@ -39,7 +39,7 @@ public:
     engine::IExtensionProvider* Extensions() const { return _extensions; }
 
 private:
-    static engine::WeakRef<IAPManager> _instance;
+    static engine::Handle<IAPManager> _instance;
     engine::IStoreController* _controller = nullptr;
     engine::IExtensionProvider* _extensions = nullptr;
 };

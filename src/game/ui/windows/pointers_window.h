@@ -38,9 +38,9 @@ public:
     void SetTarget(engine::Transform* target);
 
 private:
-    engine::WeakRef<engine::RectTransform> _pointer;
+    engine::Handle<engine::RectTransform> _pointer;
     PointerState _pointerState;
-    engine::WeakRef<engine::GameObject> _target;
+    engine::Handle<engine::GameObject> _target;
 };
 
 // Arrows on the screen's edge towards targets that are out of view. Every fixed step each
@@ -82,7 +82,7 @@ private:
     std::vector<PointerElement> _pointers;
     // The arrows sit on a screen-space canvas and are placed by screen point, so the camera
     // that sees the targets is the only one needed.
-    engine::WeakRef<engine::Camera> _camera;
+    engine::Handle<engine::Camera> _camera;
 };
 
 }  // namespace game

@@ -95,7 +95,7 @@ TEST_F(Donation, AFailedPurchaseKeepsTheOffersAndContinueStillPlaysOn) {
     Tap({ButtonOf(Offers()[2])});
     Play(1.0f);
     EXPECT_TRUE(Offering());
-    engine::WeakRef<DonatWindow> old(window);
+    engine::Handle<DonatWindow> old(window);
     Tap({ButtonNamed(*window, "Continue button")});
     runner.Step();
     EXPECT_FALSE(old);
@@ -126,7 +126,7 @@ TEST_F(Donation, OneStoreListenerLivesForTheWholeRun) {
     IAPManager* first = IAPManager::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->Controller(), nullptr);
-    engine::WeakRef<IAPManager> firstRef(first);
+    engine::Handle<IAPManager> firstRef(first);
 
     // One that goes before the store answers it leaves nothing behind that could be called.
     engine::GameObject& brief = E().CreateObject("Brief manager");

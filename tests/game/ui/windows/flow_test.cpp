@@ -61,7 +61,7 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
     // Options, then leave the pause window by its close and its resume buttons in turn: the
     // countdown follows the game's time, which stands still while paused, and a fresh pause
     // window is made each time.
-    engine::WeakRef<WindowBase> previousPause;
+    engine::Handle<WindowBase> previousPause;
     for (const char* leave : {"Close button", "Resume button"}) {
         SCOPED_TRACE(leave);
         Play(0.5f);  // the HUD has shrunk into place
@@ -93,7 +93,7 @@ TEST_F(WindowFlow, StartWindowsThenPlayPauseResumeGiveOneWinPerLevel) {
 
     // Continue plays the next level, a level time longer, with a new HUD (which may take the
     // old one's memory: ask whether the old one is gone).
-    const engine::WeakRef<HUDWindow> firstHud(hud);
+    const engine::Handle<HUDWindow> firstHud(hud);
     Tap({ButtonNamed(*donation, "Continue button")});
     runner.Step();
     auto* next = Window<HUDWindow>(WindowType::HUD);
@@ -170,7 +170,7 @@ TEST_F(WindowFlow, ButtonsTappedTogetherInOneFrameLeaveASoundState) {
     pause = Window(WindowType::Pause);
     ASSERT_NE(pause, nullptr);
     Play(0.5f);
-    engine::WeakRef<HUDWindow> oldHud(hud);
+    engine::Handle<HUDWindow> oldHud(hud);
     Tap({ButtonNamed(*pause, "Resume button"), ButtonNamed(*pause, "Restart button")});
     runner.Step();
     EXPECT_TRUE(oldHud);

@@ -114,7 +114,7 @@ TEST_F(PauseTest, DoubleSpeedOutlivesAPauseAndTheCountdownGoesOnAtIt) {
 TEST_F(PauseTest, EverythingOfTheLevelHoldsStillBehindThePauseWindowAndGoesOnAfter) {
     StartLevel();
     ASSERT_EQ(cars->TempColumn().size(), 1u);
-    engine::WeakRef<Car> first(cars->TempColumn()[0]);
+    engine::Handle<Car> first(cars->TempColumn()[0]);
     first->GetDamage();
     Play(0.45f);  // into the car's fade
     ASSERT_TRUE(first);
@@ -246,7 +246,7 @@ TEST_F(PauseTest, StoreRepliesChangeNothingBehindThePauseAndARestartLeavesNothin
     EXPECT_EQ(cars->CreatedSchemes().size(), 1u);
 
     // The new scene's HUD may take the old one's memory: ask whether the old one is gone.
-    const engine::WeakRef<HUDWindow> firstHud(hud);
+    const engine::Handle<HUDWindow> firstHud(hud);
     Tap({ButtonNamed(*Pause(), "Restart button")});
     runner.Step();
     EXPECT_FALSE(engine::Time::IsPaused());
