@@ -46,10 +46,10 @@ void Core::Awake() {
     _bg->Construct(*_dataService);
     _bg->Initialize();
     _carCursor->Initialize(0.3f);
-    _cameraMover->Initialize(_carCursor);
-    _cars->Initialize(this, nullptr, _cameraMover);
+    _cameraMover->Initialize(_carCursor.Get());
+    _cars->Initialize(this, nullptr, _cameraMover.Get());
     _attack->Construct(*_uiService);
-    _attack->Initialize(_cameraMover, _carCursor);
+    _attack->Initialize(_cameraMover.Get(), _carCursor.Get());
     InitializeUI();
     _unloadedSubscription = GetGameObject().GetEngine().Scenes().SceneUnloaded.Subscribe(
         [this](const engine::SceneInfo& s) { OnSceneUnloaded(s); });
@@ -109,7 +109,7 @@ void Core::Update() {
 
 void Core::OpenEndWindow(const LevelResult& result) {
     // The end window takes the screen: the HUD's bar would show at the panel's corners.
-    if (_hud) _uiService->CloseWindow(_hud, false);
+    if (_hud) _uiService->CloseWindow(_hud.Get(), false);
     if (auto* end = dynamic_cast<DonatWindow*>(
             _uiService->OpenWindow(WindowType::DonatWindow, true, true, true))) {
         end->ShowResult(result);

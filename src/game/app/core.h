@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
@@ -63,18 +64,18 @@ public:
 
 private:
     engine::Transform* _uiCanvas = nullptr;
-    Cars* _cars = nullptr;
-    CameraMover* _cameraMover = nullptr;
-    BG* _bg = nullptr;
-    Tutorial* _tutorial = nullptr;
-    Attack* _attack = nullptr;
-    CarCursor* _carCursor = nullptr;
+    engine::Handle<Cars> _cars;
+    engine::Handle<CameraMover> _cameraMover;
+    engine::Handle<BG> _bg;
+    engine::Handle<Tutorial> _tutorial;
+    engine::Handle<Attack> _attack;
+    engine::Handle<CarCursor> _carCursor;
     IUIService* _uiService = nullptr;
     DataService* _dataService = nullptr;
     engine::Container* _diContainer = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
     BestScoreStore* _bestScore = nullptr;
-    WindowBase* _hud = nullptr;
+    engine::Handle<WindowBase> _hud;
     // The result of the completed level whose end window waits for its save, if any.
     std::optional<LevelResult> _endWaiting;
     float _endWaitedSeconds = 0.0f;

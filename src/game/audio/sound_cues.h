@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 
 namespace game {
@@ -28,7 +29,7 @@ private:
     void ApplySwitches();
 
     AudioService* _audio = nullptr;
-    Attack* _attack = nullptr;
+    engine::Handle<Attack> _attack;
     ISaveLoadService* _saveLoadService = nullptr;
     engine::Subscription _clickSubscription;
     float _lastCheckTimer = 0.0f;

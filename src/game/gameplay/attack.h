@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "game/services/state_manager.h"
 #include "game/util/enum_tools.h"
@@ -49,8 +50,8 @@ private:
     void ChangeState(AttackState state);
 
     float _retentionDelay = 0.4f;
-    CameraMover* _cameraMover = nullptr;
-    CarCursor* _carCursor = nullptr;
+    engine::Handle<CameraMover> _cameraMover;
+    engine::Handle<CarCursor> _carCursor;
     float _checkTimer = 0.0f;
     StatePair<AttackState> _attackState{AttackState::None, false};
     IUIService* _uiService = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
@@ -56,7 +57,7 @@ public:
     engine::Transform& CameraHolder() const { return *_cameraHolder; }
 
 private:
-    Swiper* _swiper = nullptr;
+    engine::Handle<Swiper> _swiper;
     float _maxSwiperMoveSpeed = 5.0f;
     float _swiperDecreaseValue = 2.0f;
     engine::Transform* _cameraHolder = nullptr;
@@ -69,7 +70,7 @@ private:
     GizmosService* _gizmosService = nullptr;
     IUIService* _uiService = nullptr;
     glm::vec3 _clampedDelta{0.0f};
-    CarCursor* _carCursor = nullptr;
+    engine::Handle<CarCursor> _carCursor;
     // The bus's listeners of this object, removed with it.
     engine::Subscription _gameStartedSubscription;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/core/component.h"
@@ -68,7 +69,7 @@ private:
     engine::SpriteRenderer* _trackRenderer = nullptr;
     engine::SpriteRenderer* _flashRenderer = nullptr;  // the hit's flash, clear until then
     engine::Transform* _transform = nullptr;
-    Cars* _cars = nullptr;
+    engine::Handle<Cars> _cars;
     bool _isKilled = false;
     engine::Tween _turn;
     float _turnAngle = 0.0f;

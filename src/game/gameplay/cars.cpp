@@ -6,9 +6,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/required.h"
 #include "engine/tween/tweens.h"
+#include "game/app/core.h"
+#include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
 #include "game/gameplay/cars_mover.h"
 #include "game/gameplay/explosion.h"
+#include "game/gameplay/tutorial.h"
 #include "game/persistence/save_load_service.h"
 #include "game/services/pool_service.h"
 #include "game/services/random_service.h"
@@ -69,6 +72,10 @@ std::span<const SchemeStep> StepsOf(CarsSchemeType scheme) {
 Cars::Cars() {
     _tempColumn.reserve(30);
     _createdSchemes.reserve(256);  // far more columns than a level sees, so play never grows it
+}
+
+CarsMover* Cars::Mover() const {
+    return _carsMover.Get();
 }
 
 void Cars::ReadFields(engine::FieldReader& r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
@@ -79,7 +80,7 @@ public:
     // The kinds of target the spawner draws from.
     const std::vector<const CarSettings*>& Kinds() const { return _cars; }
     engine::Transform* CarsParent() const { return _carsParent; }
-    CarsMover* Mover() const { return _carsMover; }
+    CarsMover* Mover() const;
     // Every formation created since the scene started, in order (for the run report).
     const std::vector<CarsSchemeType>& CreatedSchemes() const { return _createdSchemes; }
     // Raised after each removal with the car's points (for the run report).
@@ -92,15 +93,15 @@ private:
     const engine::Template* _carTemplate = nullptr;
     float _creationOffset = 1.0f;
     engine::Transform* _carsParent = nullptr;
-    CarsMover* _carsMover = nullptr;
+    engine::Handle<CarsMover> _carsMover;
     IPoolService* _poolService = nullptr;
     DataService* _dataService = nullptr;
     RandomService* _randomService = nullptr;
     IUIService* _uiService = nullptr;
-    Core* _core = nullptr;
-    Tutorial* _tutorial = nullptr;
+    engine::Handle<Core> _core;
+    engine::Handle<Tutorial> _tutorial;
     std::string _templateName;  // never set: the pool is filed under the empty name
-    CameraMover* _cameraMover = nullptr;
+    engine::Handle<CameraMover> _cameraMover;
     ISaveLoadService* _saveLoadService = nullptr;
     std::vector<Car*> _tempColumn;
     bool _levelOver = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 #include "engine/core/transform.h"
 
@@ -58,8 +59,8 @@ private:
     Borders _borders;
     glm::vec2 _targetPosition{0.0f};
     engine::Transform* _carsParent = nullptr;
-    CameraMover* _cameraMover = nullptr;
-    Cars* _cars = nullptr;
+    engine::Handle<CameraMover> _cameraMover;
+    engine::Handle<Cars> _cars;
     // The bus's listeners of this object, removed with it.
     engine::Subscription _gameStartedSubscription;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/template.h"
 
 namespace game {
@@ -22,7 +23,7 @@ public:
 private:
     void Launch();
 
-    PlaneAttack* _planeAttack = nullptr;
+    engine::Handle<PlaneAttack> _planeAttack;
     engine::Transform* _background = nullptr;
     const engine::Template* _projectileTemplate = nullptr;
     float _bombingPeriod = 3.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 
 namespace game {
@@ -24,8 +25,8 @@ private:
     void Show();
     void Hide();
 
-    Tutorial* _tutorial = nullptr;
-    Swiper* _swiper = nullptr;
+    engine::Handle<Tutorial> _tutorial;
+    engine::Handle<Swiper> _swiper;
     IUIService* _uiService = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
     engine::Subscription _dragSubscription;

@@ -5,6 +5,10 @@
 
 namespace game {
 
+void Swiper::Initialize(CameraMover* cameraMover) {
+    _cameraMover = cameraMover;
+}
+
 void Swiper::OnPointerDown(const engine::PointerEvent&) {
     if (_cameraMover) _cameraMover->PointerDown();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -13,7 +14,7 @@ class CameraMover;
 // drift.
 class Swiper : public engine::Component, public engine::IPointerHandler {
 public:
-    void Initialize(CameraMover* cameraMover) { _cameraMover = cameraMover; }
+    void Initialize(CameraMover* cameraMover);
     void OnPointerDown(const engine::PointerEvent& event) override;
     void OnDrag(const engine::PointerEvent& event) override;
     void OnPointerUp(const engine::PointerEvent& event) override;
@@ -21,7 +22,7 @@ public:
     engine::Signal<> Dragged;
 
 private:
-    CameraMover* _cameraMover = nullptr;
+    engine::Handle<CameraMover> _cameraMover;
 };
 
 }  // namespace game
