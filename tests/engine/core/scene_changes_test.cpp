@@ -7,17 +7,31 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/modules.h"
+#include "engine/physics2d/box_collider2d.h"
+#include "engine/physics2d/rigidbody2d.h"
 
 // Every change a hook can make to the scene, made from every hook, while a small tree goes
 // through its whole life: each component's hooks must still follow its state, once each.
 
 namespace {
 
-enum class Hook { Awake, OnEnable, Start, Update, FixedUpdate, OnDisable, OnDestroy, Pause };
-constexpr Hook AllHooks[] = {Hook::Awake,       Hook::OnEnable,  Hook::Start,     Hook::Update,
-                             Hook::FixedUpdate, Hook::OnDisable, Hook::OnDestroy, Hook::Pause};
-constexpr const char* HookNames[] = {"Awake",       "OnEnable",  "Start",     "Update",
-                                     "FixedUpdate", "OnDisable", "OnDestroy", "Pause"};
+enum class Hook {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    FixedUpdate,
+    OnDisable,
+    OnDestroy,
+    Pause,
+    Contact
+};
+constexpr Hook AllHooks[] = {Hook::Awake,     Hook::OnEnable,    Hook::Start,
+                             Hook::Update,    Hook::FixedUpdate, Hook::OnDisable,
+                             Hook::OnDestroy, Hook::Pause,       Hook::Contact};
+constexpr const char* HookNames[] = {"Awake",     "OnEnable",  "Start", "Update", "FixedUpdate",
+                                     "OnDisable", "OnDestroy", "Pause", "Contact"};
 
 enum class Change {
     AddComponentToSelf,
@@ -70,6 +84,7 @@ public:
     void OnDisable() override { Heard(Hook::OnDisable); }
     void OnDestroy() override { Heard(Hook::OnDestroy); }
     void OnApplicationPause() override { Heard(Hook::Pause); }
+    void OnContactBegin2D(engine::Collider2D&) override { Heard(Hook::Contact); }
     size_t RecordIndex() const { return _record; }
 
 private:
@@ -80,8 +95,10 @@ private:
 
 // The tree: Parent with the children Actor, Sibling, Third and Inactive (off), one Probe each;
 // Actor's probe makes the change the first time it hears the hook under test. Four children
-// fill the children list, so one more moves it.
+// fill the children list, so one more moves it. The actor's collider touches one outside the
+// tree from the first fixed step on, for the physics callback.
 struct World {
+    World() { engine::InstallPhysics2D(engine); }
     engine::Engine engine{{}};
     std::vector<Record> records;
     Hook hook{};
@@ -109,6 +126,10 @@ struct World {
             if (child.Name() == "Inactive") inactive = &child;
         }
         inactive->SetActive(false);
+        actor->AddComponent<engine::Rigidbody2D>().SetType(
+            engine::Rigidbody2D::BodyType::Kinematic);
+        actor->AddComponent<engine::BoxCollider2D>();
+        engine.CreateObject("Wall").AddComponent<engine::BoxCollider2D>();
         if (switchedOn) root.SetActive(false);
         engine::GameObject* roots[] = {&root};
         engine.StartUp(roots, nullptr);
