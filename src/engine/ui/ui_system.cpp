@@ -123,8 +123,8 @@ void UiSystem::OnPointerDrag(const PointerEvent& event) {
     Capture* c = FindCapture(event.pointerId);
     if (!c) return;
     Component* handler = c->handler.Get();
-    if (handler && handler->IsActiveAndEnabled())
-        dynamic_cast<IPointerHandler*>(handler)->OnDrag(event);
+    if (!handler || !handler->IsActiveAndEnabled()) return;
+    if (auto* h = dynamic_cast<IPointerHandler*>(handler)) h->OnDrag(event);
 }
 
 void UiSystem::OnPointerUp(const PointerEvent& event) {
@@ -134,7 +134,7 @@ void UiSystem::OnPointerUp(const PointerEvent& event) {
     c->handler.Reset();
     // An up always reaches the handler of its down, even one hidden meanwhile, so a held
     // state never sticks.
-    if (handler) dynamic_cast<IPointerHandler*>(handler)->OnPointerUp(event);
+    if (auto* h = dynamic_cast<IPointerHandler*>(handler)) h->OnPointerUp(event);
 }
 
 void UiSystem::OnObjectDestroyed(GameObject& object) {

@@ -10,7 +10,7 @@ void GizmosService::AddGizmo(IGizmos& gizmo) {
         entry.id = object->Id();
         entry.watched = true;
     }
-    _gizmos.push_back(std::move(entry));
+    _gizmos.push_back(entry);
 }
 
 void GizmosService::RemoveGizmo(IGizmos& gizmo) {
