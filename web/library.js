@@ -46,16 +46,23 @@ mergeInto(LibraryManager.library, {
       var band = '<svg xmlns="http://www.w3.org/2000/svg" width="' + job.w + '" height="' + rows +
         '" preserveAspectRatio="none" viewBox="' + b[0] + ' ' + (b[1] + (b[3] * y) / job.h) + ' ' + b[2] + ' ' +
         (b[3] * rows) / job.h + '">' + job.inner + '</svg>';
-      job.url = URL.createObjectURL(new Blob([band], { type: 'image/svg+xml' }));
+      var url = URL.createObjectURL(new Blob([band], { type: 'image/svg+xml' }));
+      job.url = url;
+      job.loading = true;
       var image = new Image(job.w, rows);
-      image.src = job.url;
+      image.src = url;
+      // A job ended while its band loads (its picture no longer wanted) lets go of the band only
+      // once the load has settled: taking it away under the load fails the load with an error.
       image.decode().then(function () {
-        if (job.state !== 'drawing') return;
+        job.loading = false;
+        if (job.state !== 'drawing') return URL.revokeObjectURL(url);
         job.image = image;
         skylockRaster.queue.push(job);
         skylockRaster.post();
       }).catch(function () {
+        job.loading = false;
         if (job.state === 'drawing') skylockRaster.end(job, 'failed');
+        else URL.revokeObjectURL(url);
       });
     },
 
@@ -65,7 +72,7 @@ mergeInto(LibraryManager.library, {
       job.canvas = null;
       job.g = null;
       job.inner = null;
-      if (job.url) URL.revokeObjectURL(job.url);
+      if (job.url && !job.loading) URL.revokeObjectURL(job.url);
       job.url = null;
       if (state !== 'ready') job.pixels = null;
     },
