@@ -96,6 +96,19 @@ TEST(EndToEnd, ThreeLevelsForANewPlayerThenTheNextRunGoesOn) {
     for (const json& level : report["levels"])
         best = std::max(best, level["downed_planes"].get<int>());
     EXPECT_EQ(ReadFile(data / "BestScore"), "{\"_points\":" + std::to_string(best) + "}");
+    // So are the stars of each level, which the built-in player earns two or three of.
+    std::string stars;
+    int starsInAll = 0;
+    for (const json& level : report["levels"]) {
+        const int earned = level["stars"].get<int>();
+        EXPECT_GE(earned, 2) << level.dump();
+        EXPECT_LE(earned, 3) << level.dump();
+        if (!stars.empty()) stars += ',';
+        stars += std::to_string(earned);
+        starsInAll += earned;
+    }
+    EXPECT_EQ(ReadFile(data / "Stars"),
+              "{\"_levels\":[" + stars + "],\"_total\":" + std::to_string(starsInAll) + "}");
     ASSERT_GE(formations.size(), 2u);
     EXPECT_EQ(formations[0], "One");
     EXPECT_EQ(formations[1], "TwoVertical");
@@ -179,7 +192,8 @@ TEST(EndToEnd, ScreenshotsShowTheGroundTheCrosshairAndTheHud) {
     // The first screen: the crosshair at rest (white) in the middle, the ground around it.
     const fs::path first = shoot("first", "--screenshot-at 1");
     EXPECT_GT(Census(first, {270 - 50, 480 - 50, 100, 100}).crosshair, 100);
-    const PixelCensus firstEdge = Census(first, {0, 300, 120, 360});
+    // The title's plates stand 15 px or more in from the left edge: the strip left of them.
+    const PixelCensus firstEdge = Census(first, {0, 300, 14, 360});
     EXPECT_GT(firstEdge.ground, firstEdge.total / 2);
     // A running level: the HUD's dark bar across the top, the ground below.
     const fs::path playing = shoot("playing", "--autoplay --screenshot-at 6");

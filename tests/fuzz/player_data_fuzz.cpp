@@ -1,6 +1,6 @@
-// Whatever bytes the player-data, configuration, best-score and motion-setting files hold,
-// reading them gives a record or a SaveFileError, and a record that was read writes back as
-// text that reads as the same record. The stores over the real files always end with their
+// Whatever bytes the player-data, configuration, best-score, motion-setting and stars files
+// hold, reading them gives a record or a SaveFileError, and a record that was read writes back
+// as text that reads as the same record. The stores over the real files always end with their
 // records and files usable.
 
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include "game/persistence/save_file_error.h"
 #include "game/persistence/save_load_service.h"
 #include "game/persistence/save_problems.h"
+#include "game/persistence/stars.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAndRoundTrip<game::GameConfig>(text);
     ReadAndRoundTrip<game::BestScore>(text);
     ReadAndRoundTrip<game::MotionSetting>(text);
+    ReadAndRoundTrip<game::LevelStars>(text);
 
     fuzzing::ClearScratch();
     game::SaveProblems::Forget();
@@ -68,5 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::WriteFile(fuzzing::ScratchFolder() / "MotionSetting", text);
     const game::MotionSettingStore motion(files);
     if (game::MotionSettingStore(files).Reduced() != motion.Reduced()) std::abort();
+
+    fuzzing::WriteFile(fuzzing::ScratchFolder() / "Stars", text);
+    const game::StarsStore stars(files);
+    if (stars.Total() < 0 || game::StarsStore(files).Total() != stars.Total()) std::abort();
     return 0;
 }

@@ -300,6 +300,13 @@ TEST_F(BadInput, ABadOrForeignSaveFileIsKeptAsideAsItWasAndSaidOnce) {
          R"({"_reducedMotion":false})"},
         {"a motion setting nested 100,000 deep", "MotionSetting",
          R"({"_reducedMotion":)" + Nested(100000) + "}", R"({"_reducedMotion":false})"},
+        {"binary stars", "Stars", binary, R"({"_levels":[],"_total":0})"},
+        {"more stars than a level has", "Stars", R"({"_levels":[2,4],"_total":6})",
+         R"({"_levels":[],"_total":0})"},
+        {"stars that do not add up", "Stars", R"({"_levels":[2,3],"_total":50})",
+         R"({"_levels":[],"_total":0})"},
+        {"stars nested 100,000 deep", "Stars", R"({"_levels":)" + Nested(100000) + "}",
+         R"({"_levels":[],"_total":0})"},
         {"binary key-value file", "GameSettingsSave.xml", binary, "<SavedData>"},
         {"huge key-value file", "GameSettingsSave.xml", std::string(50u << 20, '<'), "<SavedData>"},
         // Records the game did not write as it writes them: what they hold is read as it always

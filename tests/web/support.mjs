@@ -94,7 +94,8 @@ export async function finished(page) {
 }
 
 // Looks at a screenshot in the page's own 2D canvas: how many colours it has, where the green
-// of the play button is, and how many pixels below the top bar have the grey of the hint hand.
+// of the play button is (in the upper part of the screen, above the switches), and how many
+// pixels below the top bar have the grey of the hint hand.
 export async function look(page) {
   const png = (await page.screenshot()).toString('base64');
   return page.evaluate(async (data) => {
@@ -114,7 +115,8 @@ export async function look(page) {
       for (let x = 0; x < c.width; x++) {
         const i = 4 * (y * c.width + x), r = px[i], gr = px[i + 1], b = px[i + 2];
         colours.add((r >> 4) << 8 | (gr >> 4) << 4 | (b >> 4));
-        if (gr > 150 && gr > r + 60 && gr > b + 60) { green.x += x; green.y += y; green.n++; }
+        // The play button's deep green, above the title's switches (green too when on).
+        if (gr > 90 && gr > r + 50 && gr > b + 40 && y < c.height * 0.6) { green.x += x; green.y += y; green.n++; }
         const grey = Math.abs(r - 0xd5) < 8 && Math.abs(gr - 0xdc) < 8 && Math.abs(b - 0xe6) < 8;
         if (grey && y > c.height * 0.15) hand++;
       }

@@ -13,7 +13,8 @@ struct NamedKey {
 };
 
 // Names that are not a single character; the first name of a key is the one KeyCodeName gives.
-constexpr std::array<NamedKey, 25> WordNames{{
+constexpr std::array<NamedKey, 26> WordNames{{
+    {"Backspace", KeyCode::Backspace},
     {"Enter", KeyCode::Enter},
     {"Return", KeyCode::Enter},
     {"Escape", KeyCode::Escape},
@@ -54,8 +55,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 bool IsKeyCode(int value) {
     const auto k = static_cast<KeyCode>(value);
-    return k == KeyCode::Enter || k == KeyCode::Escape || k == KeyCode::Space ||
-           (value >= '0' && value <= '9') || (value >= 'a' && value <= 'z') ||
+    return k == KeyCode::Backspace || k == KeyCode::Enter || k == KeyCode::Escape ||
+           k == KeyCode::Space || (value >= '0' && value <= '9') ||
+           (value >= 'a' && value <= 'z') ||
            (value >= static_cast<int>(KeyCode::Up) && value <= static_cast<int>(KeyCode::Right)) ||
            (value >= static_cast<int>(KeyCode::F1) && value <= static_cast<int>(KeyCode::F12));
 }

@@ -9,6 +9,7 @@ namespace engine {
 // clang-format off
 enum class KeyCode : int {
     None = 0,
+    Backspace = 8,
     Enter = 13,
     Escape = 27,
     Space = 32,

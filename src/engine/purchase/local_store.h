@@ -30,6 +30,7 @@ public:
     LocalStore(ResourceStore& resources, const LocalStoreSettings& settings);
 
     std::string_view Name() const override { return StoreName; }
+    bool TakesPayment() const override { return false; }
     void Initialize(IStoreCallback& callback) override { _callback = &callback; }
     void RetrieveProducts(const std::vector<ProductDefinition>& products) override;
     void Purchase(const ProductDefinition& product) override;

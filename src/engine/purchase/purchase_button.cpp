@@ -29,7 +29,9 @@ void PurchaseButton::ReadFields(FieldReader& r) {
 void PurchaseButton::Awake() {
     if (Button* button = GetGameObject().GetComponent<Button>()) {
         _button.Reset(button);
-        _clickSubscription = button->OnClick.Subscribe([this] { Click(); });
+        _clickSubscription = button->OnClick.Subscribe([this] {
+            if (_buysOnClick) Click();
+        });
     }
 }
 

@@ -28,8 +28,12 @@ public:
     void SetProductId(std::string productId) { _productId = std::move(productId); }
     // The product from the shared store listener; nullptr before the store is initialised.
     Product* GetProduct() const;
-    // Starts the purchase of the product (what a click does).
+    // Starts the purchase of the product (what a click does, unless told not to).
     void Click();
+    // Whether a click of the button starts the purchase at once; a window that asks the
+    // player first turns it off and calls Click itself once the player agrees.
+    bool BuysOnClick() const { return _buysOnClick; }
+    void SetBuysOnClick(bool buys) { _buysOnClick = buys; }
 
     // Reads "productId".
     void ReadFields(FieldReader& r);
@@ -42,6 +46,7 @@ public:
 private:
     friend class SharedStoreListener;
     std::string _productId;
+    bool _buysOnClick = true;
     Handle<Button> _button;
     Subscription _clickSubscription;
     SharedStoreListener* _listener = nullptr;  // while registered

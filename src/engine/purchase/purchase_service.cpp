@@ -86,6 +86,10 @@ std::string_view PurchaseService::StoreName() const {
     return _store ? _store->Name() : std::string_view{};
 }
 
+bool PurchaseService::TakesPayment() const {
+    return _store && _store->TakesPayment();
+}
+
 Product& PurchaseService::ProductFor(std::string_view productId) {
     if (Product* p = _products.WithId(productId)) return *p;
     return _unknown.Add({std::string(productId), ProductType::Consumable});

@@ -43,6 +43,9 @@ public:
     bool PurchaseInProgress() const { return _purchaseInProgress; }
     // The backend's name ("LocalStore"); empty before the first Initialize.
     std::string_view StoreName() const;
+    // Whether a purchase takes real money; false before the first Initialize and for the
+    // local store.
+    bool TakesPayment() const;
 
     // Switches of the local store (catalogue path, forced failures).
     LocalStoreSettings& LocalSettings() { return _localSettings; }

@@ -32,6 +32,8 @@ class IStore {
 public:
     virtual ~IStore() = default;
     virtual std::string_view Name() const = 0;
+    // Whether a purchase takes real money: false for a store that only pretends to sell.
+    virtual bool TakesPayment() const = 0;
     virtual void Initialize(IStoreCallback& callback) = 0;
     // Asks which of these products the store sells.
     virtual void RetrieveProducts(const std::vector<ProductDefinition>& products) = 0;

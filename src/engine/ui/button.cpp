@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
@@ -57,11 +58,14 @@ void Button::OnPointerUp(const PointerEvent& event) {
     if (event.pointerId != _pressedPointer) return;
     _pressedPointer = -1;
     UpdateLook(false);
-    if (_interactable && IsUnder(event.position)) {
-        Handle<Button> self(this);
-        OnClick.Invoke();
-        if (self) AnyClick().Invoke(*this);
-    }
+    if (_interactable && IsUnder(event.position)) Click();
+}
+
+void Button::Click() {
+    if (!_interactable || !GetGameObject().ActiveInHierarchy()) return;
+    Handle<Button> self(this);
+    OnClick.Invoke();
+    if (self) AnyClick().Invoke(*this);
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     bool IsPressed() const { return _pressedPointer >= 0; }
+    // Clicks the button as a pointer released on it would (a key that presses it); a button
+    // that is not interactable, or not active, does nothing.
+    void Click();
 
     void ReadFields(FieldReader& reader);
     void Awake() override;

@@ -9,13 +9,16 @@
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car_cursor.h"
 #include "game/gameplay/cars.h"
+#include "game/gameplay/star_rating.h"
 #include "game/gameplay/tutorial.h"
 #include "game/persistence/best_score.h"
 #include "game/persistence/save_load_service.h"
 #include "game/persistence/save_manager.h"
+#include "game/persistence/stars.h"
 #include "game/settings/data_service.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/donat_window.h"
+#include "game/ui/windows/hud_window.h"
 #include "game/util/common_tools.h"
 
 namespace game {
@@ -32,9 +35,10 @@ void Core::ReadFields(engine::FieldReader& r) {
 
 void Core::Construct(AssetService&, DataService& dataService, IUIService& uiService,
                      engine::Container& diContainer, ISaveLoadService& saveLoadService,
-                     BestScoreStore& bestScore) {
+                     BestScoreStore& bestScore, StarsStore& stars) {
     _saveLoadService = &saveLoadService;
     _bestScore = &bestScore;
+    _stars = &stars;
     _diContainer = &diContainer;
     _dataService = &dataService;
     _uiService = &uiService;
@@ -77,6 +81,11 @@ void Core::Complete(Hashtable*) {
     result.points = _cars->DownedPlanesAmount;
     result.newBest = _bestScore->Offer(result.points);
     result.best = _bestScore->Points();
+    const auto* hud = dynamic_cast<const HUDWindow*>(_hud.Get());
+    result.offered = StarRating::OfferedPoints(hud ? hud->LevelTime() : 0.0f);
+    result.stars = StarRating::StarsFor(result.points, result.offered);
+    _stars->Offer(player.Level(), result.stars);
+    result.starsInAll = _stars->Total();
     // Held at the largest level a save file may hold, so what is saved can always be read back.
     player.SetLevel(std::min(player.Level() + 1, PlayerData::MaxSavedValue));
     // Written at once: a game killed or a page dropped while the donations are offered keeps

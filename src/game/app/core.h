@@ -19,6 +19,7 @@ namespace game {
 
 class AssetService;
 class BestScoreStore;
+class StarsStore;
 class Attack;
 class BG;
 class CameraMover;
@@ -38,7 +39,7 @@ public:
     void ReadFields(engine::FieldReader& r);
     void Construct(AssetService& assetService, DataService& dataService, IUIService& uiService,
                    engine::Container& diContainer, ISaveLoadService& saveLoadService,
-                   BestScoreStore& bestScore);
+                   BestScoreStore& bestScore, StarsStore& stars);
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override { QuitedCallback(); }
@@ -47,8 +48,9 @@ public:
     // How many end windows this run has opened (the browser's page is told of each).
     static int EndWindowsOpened();
     // The level-complete listener: raises the completed-level count, writes it to the player
-    // file at once, offers the level's points to the best score, and opens the end window
-    // with the level's result above the donations, once the save is safe (see Update).
+    // file at once, offers the level's points to the best score and its stars to the stars
+    // file, and opens the end window with the level's result above the donations, once the
+    // save is safe (see Update).
     void Complete(Hashtable* param);
     // Opens the end window of a completed level once the level's save has reached the
     // platform's copy (in a browser, IndexedDB: a tab closed as the window shows keeps the
@@ -75,6 +77,7 @@ private:
     engine::Container* _diContainer = nullptr;
     ISaveLoadService* _saveLoadService = nullptr;
     BestScoreStore* _bestScore = nullptr;
+    StarsStore* _stars = nullptr;
     engine::Handle<WindowBase> _hud;
     // The result of the completed level whose end window waits for its save, if any.
     std::optional<LevelResult> _endWaiting;

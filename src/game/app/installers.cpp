@@ -7,6 +7,7 @@
 #include "game/persistence/json_writer_reader.h"
 #include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
+#include "game/persistence/stars.h"
 #include "game/services/asset_service.h"
 #include "game/services/entity_pool_factory.h"
 #include "game/services/gizmos_service.h"
@@ -36,6 +37,7 @@ void ServicesInstaller::BindSaveLoadService(engine::Container& c) {
     c.Bind<ISaveLoadService, SaveLoadService, IWriterReader>();
     c.Bind<BestScoreStore, BestScoreStore, IWriterReader>();
     c.Bind<MotionSettingStore, MotionSettingStore, IWriterReader>();
+    c.Bind<StarsStore, StarsStore, IWriterReader>();
 }
 
 void ServicesInstaller::BindPoolService(engine::Container& c) {

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/persistence/best_score.h"
 #include "game/persistence/save_load_service.h"
+#include "game/persistence/stars.h"
 #include "game/services/asset_service.h"
 #include "game/settings/data_service.h"
 #include "game/ui/i_ui_service.h"

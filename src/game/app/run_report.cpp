@@ -9,6 +9,7 @@
 #include "engine/storage/files.h"
 #include "engine/ui/label.h"
 #include "game/gameplay/cars.h"
+#include "game/gameplay/star_rating.h"
 #include "game/persistence/save_load_service.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/hud_window.h"
@@ -62,6 +63,8 @@ void RunReport::CloseLevel() {
 void RunReport::Fill(LevelRecord& record) const {
     record.carsDestroyed = _carsDestroyed;
     record.destroyedPoints = _destroyedPoints;
+    record.stars =
+        StarRating::StarsFor(record.destroyedPoints, StarRating::OfferedPoints(record.levelTime));
     // The score as the HUD shows it (the total it counts up to, when points were just added).
     if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.downedPlanes = hud->Score();
     record.formations.clear();
@@ -84,6 +87,7 @@ std::string RunReport::ToJson(double wallSeconds) const {
         l["cars_destroyed"] = r.carsDestroyed;
         l["destroyed_points"] = r.destroyedPoints;
         l["completed"] = r.completed;
+        l["stars"] = r.stars;
         l["formations"] = r.formations;
         out["levels"].push_back(std::move(l));
     }

@@ -20,6 +20,7 @@ struct LevelRecord {
     int carsDestroyed = 0;
     int destroyedPoints = 0;  // the points of the cars destroyed, summed car by car
     bool completed = false;
+    int stars = 0;  // 0 to 3: what the destroyed points earn against the level's offer
     std::vector<std::string> formations;  // the scheme of every column, in order
 };
 

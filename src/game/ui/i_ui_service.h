@@ -28,6 +28,11 @@ public:
     // Subscribes a listener for as long as the subscription lives (and the service does).
     virtual engine::Subscription AddListener(UIEventType type, UIListener listener) = 0;
     virtual void TriggerEvent(UIEventType type, Hashtable* param = nullptr) = 0;
+    // The live window of the type, or null.
+    virtual WindowBase* FindWindow(WindowType windowType) const = 0;
+    // The window the keys speak to: of the open windows with a main button, the one
+    // registered last (the one on top); null when there is none.
+    virtual WindowBase* FocusedWindow() const = 0;
 };
 
 }  // namespace game

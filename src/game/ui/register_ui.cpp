@@ -5,16 +5,21 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/game.h"
+#include "game/persistence/best_score.h"
 #include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
+#include "game/persistence/stars.h"
+#include "game/ui/i_ui_service.h"
 #include "game/ui/windows/audio_switch.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/iap_manager.h"
+#include "game/ui/windows/key_controls.h"
 #include "game/ui/windows/kinds_card.h"
 #include "game/ui/windows/motion_switch.h"
 #include "game/ui/windows/pointers_window.h"
+#include "game/ui/windows/star_progress.h"
 
 namespace game {
 
@@ -29,6 +34,8 @@ void RegisterUiTypes(engine::Engine& engine) {
     types.Component<FailWindow>("FailWindow");
     types.Component<PointersWindow>("PointersWindow");
     types.Component<DonatWindow>("DonatWindow");
+    types.Component<StarProgress>("StarProgress");
+    types.Component<KeyControls>("KeyControls").Inject(&KeyControls::Construct);
     types.Component<IAPManager>("IAPManager");
     types.Component<KindsCard>("KindsCard").Inject(&KindsCard::Construct);
 }

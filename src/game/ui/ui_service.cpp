@@ -20,6 +20,14 @@ WindowBase* UIService::FindLoaded(WindowType windowType) const {
     return nullptr;
 }
 
+WindowBase* UIService::FocusedWindow() const {
+    for (auto it = _loadedWindows.rbegin(); it != _loadedWindows.rend(); ++it)
+        if (WindowBase* window = it->Get(); window && !window->GetGameObject().IsDestroyPending() &&
+                                            window->IsWindowOpened() && window->MainButton())
+            return window;
+    return nullptr;
+}
+
 std::vector<WindowBase*> UIService::LoadedWindows() const {
     std::vector<WindowBase*> result;
     for (auto& w : _loadedWindows)

@@ -31,6 +31,8 @@ public:
     std::vector<WindowBase*> LoadWindows() override;
     engine::Subscription AddListener(UIEventType type, UIListener listener) override;
     void TriggerEvent(UIEventType type, Hashtable* param = nullptr) override;
+    WindowBase* FindWindow(WindowType windowType) const override { return FindLoaded(windowType); }
+    WindowBase* FocusedWindow() const override;
 
     // The registered windows that still exist, in order of registration.
     std::vector<WindowBase*> LoadedWindows() const;

@@ -4,6 +4,10 @@
 #include "engine/core/transform.h"
 #include "game/ui/ui_types.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class DataService;
@@ -30,6 +34,9 @@ public:
     bool IsWindowOpened() const { return _windowState == WindowState::Opened; }
     bool IsWindowClosed() const { return _windowState == WindowState::Closed; }
     WindowState State() const { return _windowState; }
+    // The button Enter or Space presses while this window has the keys (play, resume,
+    // continue); nullptr for a window without one.
+    virtual engine::Button* MainButton() const { return nullptr; }
 
 protected:
     virtual void OnOpenedState() {}

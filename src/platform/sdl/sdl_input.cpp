@@ -88,6 +88,8 @@ KeyCode ToKeyCode(SDL_Keycode sym) {
             return KeyCode::Enter;
         case SDLK_ESCAPE:
             return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
         case SDLK_SPACE:
             return KeyCode::Space;
         case SDLK_UP:

@@ -200,14 +200,23 @@ TEST(KeyNames, NamesAndNumbersReadBackAsKeys) {
         KeyCode key;
     };
     const Case cases[] = {
-        {"R", true, KeyCode::R},          {"r", true, KeyCode::R},
-        {"7", true, KeyCode::Digit7},     {"F1", true, KeyCode::F1},
-        {"f12", true, KeyCode::F12},      {"Space", true, KeyCode::Space},
-        {"Return", true, KeyCode::Enter}, {"ESCAPE", true, KeyCode::Escape},
-        {"UpArrow", true, KeyCode::Up},   {"114", true, KeyCode::R},
-        {"260", true, KeyCode::F1},       {"", false, KeyCode::None},
-        {"F13", false, KeyCode::None},    {"Shift", false, KeyCode::None},
-        {"999", false, KeyCode::None},    {"65", false, KeyCode::None},
+        {"R", true, KeyCode::R},
+        {"r", true, KeyCode::R},
+        {"7", true, KeyCode::Digit7},
+        {"F1", true, KeyCode::F1},
+        {"f12", true, KeyCode::F12},
+        {"Space", true, KeyCode::Space},
+        {"Return", true, KeyCode::Enter},
+        {"ESCAPE", true, KeyCode::Escape},
+        {"backspace", true, KeyCode::Backspace},
+        {"UpArrow", true, KeyCode::Up},
+        {"114", true, KeyCode::R},
+        {"260", true, KeyCode::F1},
+        {"", false, KeyCode::None},
+        {"F13", false, KeyCode::None},
+        {"Shift", false, KeyCode::None},
+        {"999", false, KeyCode::None},
+        {"65", false, KeyCode::None},
         {"R2", false, KeyCode::None},
     };
     for (const Case& c : cases) {

@@ -147,10 +147,15 @@ TEST_F(SdlInputTest, KeysBecomeEngineKeysAndAutoRepeatIsNotAPress) {
         SDL_Keycode sym;
         KeyCode key;
     };
-    const Case cases[] = {{SDLK_r, KeyCode::R},           {SDLK_t, KeyCode::T},
-                          {SDLK_5, KeyCode::Digit5},      {SDLK_F1, KeyCode::F1},
-                          {SDLK_F12, KeyCode::F12},       {SDLK_KP_ENTER, KeyCode::Enter},
-                          {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LEFT, KeyCode::Left}};
+    const Case cases[] = {{SDLK_r, KeyCode::R},
+                          {SDLK_t, KeyCode::T},
+                          {SDLK_5, KeyCode::Digit5},
+                          {SDLK_F1, KeyCode::F1},
+                          {SDLK_F12, KeyCode::F12},
+                          {SDLK_KP_ENTER, KeyCode::Enter},
+                          {SDLK_ESCAPE, KeyCode::Escape},
+                          {SDLK_LEFT, KeyCode::Left},
+                          {SDLK_BACKSPACE, KeyCode::Backspace}};
     for (const Case& c : cases) {
         Send({Key(SDL_KEYDOWN, c.sym)});
         EXPECT_TRUE(input.GetKeyDown(c.key)) << c.sym;

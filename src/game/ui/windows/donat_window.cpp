@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/audio/audio_service.h"
+#include "game/ui/windows/star_progress.h"
 
 namespace game {
 
@@ -28,13 +29,77 @@ void DonatWindow::ReadFields(engine::FieldReader& reader) {
     reader.Field("_bestName", _bestName);
     reader.Field("_best", _best);
     reader.Field("_newBestColor", _newBestColor);
+    reader.Field("_stars", _stars);
+    reader.Field("_offerNote", _offerNote);
+    reader.Field("_testStoreNote", _testStoreNote);
+    reader.Field("_confirmPanel", _confirmPanel);
+    reader.Field("_confirmText", _confirmText);
+    reader.Field("_confirmButton", _confirmButton);
+    reader.Field("_cancelButton", _cancelButton);
 }
 
 void DonatWindow::Initialize() {
     WindowBase::Initialize();
     if (_purchasePanel) _purchasePanel->SetActive(true);
     if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(false);
+    if (_confirmPanel) _confirmPanel->SetActive(false);
     if (_continueButton) _continueButton->OnClick.Add([this] { Continue(); });
+    if (_confirmButton) _confirmButton->OnClick.Add([this] { OnConfirm(); });
+    if (_cancelButton) _cancelButton->OnClick.Add([this] { OnCancel(); });
+    SetupTestStore();
+}
+
+void DonatWindow::SetupTestStore() {
+    auto* service = GetGameObject().GetEngine().GetSystem<engine::PurchaseService>();
+    const bool takesPayment = service && service->TakesPayment();
+    if (_testStoreNote) _testStoreNote->SetActive(!takesPayment);
+    if (takesPayment) return;
+    engine::PurchaseButton* offers[] = {_donat1Button, _donat25Button, _donat100Button};
+    for (int i = 0; i < 3; ++i) {
+        if (!offers[i]) continue;
+        offers[i]->SetBuysOnClick(false);
+        if (auto* button = offers[i]->GetGameObject().GetComponent<engine::Button>())
+            button->OnClick.Add([this, i] { AskToConfirm(i); });
+    }
+}
+
+engine::Button* DonatWindow::MainButton() const {
+    if (_confirmPanel && _confirmPanel->ActiveSelf() && _confirmButton) return _confirmButton;
+    return _continueButton;
+}
+
+void DonatWindow::ShowOffers(bool interactable) {
+    if (_purchasePanel) _purchasePanel->SetActive(true);
+    if (_confirmPanel) _confirmPanel->SetActive(false);
+    for (engine::PurchaseButton* offer : {_donat1Button, _donat25Button, _donat100Button})
+        if (auto* button = offer ? offer->GetGameObject().GetComponent<engine::Button>() : nullptr)
+            button->SetInteractable(interactable);
+}
+
+void DonatWindow::AskToConfirm(int offer) {
+    engine::Label* prices[] = {_price1, _price25, _price100};
+    if (offer < 0 || offer > 2 || !_confirmPanel) return;
+    _askedOffer = offer;
+    if (_confirmText) {
+        const std::string& price = prices[offer] ? prices[offer]->Text() : std::string();
+        _confirmText->SetText("Tip " + price + "?");
+    }
+    if (_purchasePanel) _purchasePanel->SetActive(false);
+    _confirmPanel->SetActive(true);
+}
+
+void DonatWindow::OnConfirm() {
+    engine::PurchaseButton* offers[] = {_donat1Button, _donat25Button, _donat100Button};
+    const int offer = _askedOffer;
+    _askedOffer = -1;
+    // The offers show again, out of reach until the store answers.
+    ShowOffers(false);
+    if (offer >= 0 && offers[offer]) offers[offer]->Click();
+}
+
+void DonatWindow::OnCancel() {
+    _askedOffer = -1;
+    ShowOffers(true);
 }
 
 void DonatWindow::Start() {
@@ -73,10 +138,18 @@ void DonatWindow::ShowResult(const LevelResult& result) {
         _bestName->SetText("New best!");
         _bestName->SetColor(_newBestColor);
     }
+    if (_stars) {
+        _stars->SetOffered(result.offered);
+        _stars->Show(result.points);
+    }
+    if (_offerNote)
+        _offerNote->SetText(std::to_string(result.points) + " of the " +
+                            std::to_string(result.offered) + " points on offer");
 }
 
 void DonatWindow::OnPurchaseComplete(engine::Product& /*product*/) {
     if (_purchasePanel) _purchasePanel->SetActive(false);
+    if (_confirmPanel) _confirmPanel->SetActive(false);
     if (_purchaseCompletePanel) _purchaseCompletePanel->SetActive(true);
     if (auto* audio = GetGameObject().GetEngine().FindObjectOfType<AudioService>())
         audio->OnPlaySound(static_cast<int>(AudioClipId::coins));
@@ -85,6 +158,7 @@ void DonatWindow::OnPurchaseComplete(engine::Product& /*product*/) {
 void DonatWindow::OnPurchaseFailed(engine::Product& /*product*/,
                                    engine::PurchaseFailureReason /*failureReason*/) {
     // The offers stay up; the player may try again or go on.
+    if (!_confirmPanel || !_confirmPanel->ActiveSelf()) ShowOffers(true);
 }
 
 void DonatWindow::Continue() {

@@ -15,22 +15,27 @@ namespace game {
 
 class MotionSettingStore;
 
+class BestScoreStore;
 class ISaveLoadService;
+class StarsStore;
 
-// Shown at scene start; its play button starts the level. While the window is open the
-// button pulses gently, unless motion is reduced.
+// Shown at scene start; its play button starts the level. It shows the level to play, the
+// best score and the stars of every level added up, and carries the music and sound switches.
+// While the window is open the button pulses gently, unless motion is reduced.
 class TapToPlayWindow : public WindowBase {
 public:
-    void Construct(MotionSettingStore& motion) { _motion = &motion; }
     // The pulse: the button swells to this scale and back, each way in PulseSeconds.
     static constexpr float PulseScale = 1.06f;
     static constexpr float PulseSeconds = 0.8f;
 
-    void ReadFields(engine::FieldReader& r) { r.Field("_playButton", _playButton); }
+    void Construct(MotionSettingStore& motion, ISaveLoadService& saveLoadService,
+                   BestScoreStore& bestScore, StarsStore& stars);
+    void ReadFields(engine::FieldReader& r);
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::TapToPlayWindow; }
     void Play();
     engine::Button* PlayButton() const { return _playButton; }
+    engine::Button* MainButton() const override { return _playButton; }
 
 protected:
     void OnOpenedState() override;
@@ -39,6 +44,12 @@ protected:
 private:
     engine::Button* _playButton = nullptr;
     MotionSettingStore* _motion = nullptr;
+    engine::Label* _levelLabel = nullptr;
+    engine::Label* _bestLabel = nullptr;
+    engine::Label* _starsLabel = nullptr;
+    ISaveLoadService* _saveLoadService = nullptr;
+    BestScoreStore* _bestScore = nullptr;
+    StarsStore* _stars = nullptr;
 };
 
 // Opened from the HUD's options button, or by the game when the player leaves it: while it
@@ -54,6 +65,7 @@ public:
     void OnResume();
     void OnRestart();
     engine::Button* ResumeButton() const { return _resumeButton; }
+    engine::Button* MainButton() const override { return _resumeButton; }
 
 protected:
     // Stops the level's time.
@@ -78,6 +90,7 @@ public:
     WindowType GetWindowType() const override { return WindowType::CompleteWindow; }
     void Continue();
     void OpenOptions();
+    engine::Button* MainButton() const override { return _continueButton; }
 
 private:
     engine::Button* _continueButton = nullptr;
@@ -90,6 +103,7 @@ public:
     void Initialize() override;
     WindowType GetWindowType() const override { return WindowType::FailWindow; }
     void Continue();
+    engine::Button* MainButton() const override { return _continueButton; }
 
 private:
     engine::Button* _continueButton = nullptr;

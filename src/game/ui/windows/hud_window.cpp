@@ -7,10 +7,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/gameplay/star_rating.h"
 #include "game/persistence/motion_setting.h"
 #include "game/persistence/save_load_service.h"
 #include "game/settings/data_service.h"
 #include "game/ui/i_ui_service.h"
+#include "game/ui/windows/star_progress.h"
 #include "game/ui/windows/ui_tools.h"
 #include "game/util/extensions.h"
 
@@ -22,6 +24,7 @@ void HUDWindow::ReadFields(engine::FieldReader& r) {
     r.Field("_timerProgressLabel", _timerProgressLabel);
     r.Field("_downedPlanesLabel", _downedPlanesLabel);
     r.Field("_levelLabel", _levelLabel);
+    r.Field("_starProgress", _starProgress);
 }
 
 void HUDWindow::Initialize() {
@@ -35,6 +38,10 @@ void HUDWindow::Initialize() {
     _timerProgressLabel->SetText(FormatBoxed(BoxedValue(_levelTime)));
     _downedPlanesLabel->SetText("0");
     _timerColor = _timerProgressLabel->GetColor();
+    if (_starProgress) {
+        _starProgress->SetOffered(StarRating::OfferedPoints(_levelTime));
+        _starProgress->Show(0);
+    }
     if (_levelLabel)
         _levelLabel->SetText("Level " + std::to_string(_saveLoadService->PlayerData().Level() + 1));
     _carRemovedSubscription = _uiService->AddListener(UIEventType::CarRemovedAction,
@@ -104,6 +111,7 @@ void HUDWindow::OnPlaneRemoved(Hashtable* table) {
         return;
     }
     _score = *total;
+    if (_starProgress) _starProgress->Show(_score);
     // Counted up from what the label shows, in whole numbers between the two (a float cannot
     // hold every total); the last step writes the exact total.
     const int64_t from = _scoreShown;

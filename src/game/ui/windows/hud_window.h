@@ -21,11 +21,13 @@ namespace game {
 
 class ISaveLoadService;
 class MotionSettingStore;
+class StarProgress;
 
 // The window shown while a level is played: the countdown as a number and a draining bar,
-// and the running score. Its countdown ending completes the level. Points added count up on
-// the score, which pulses; in the last five seconds the countdown turns red and pulses once a
-// second, and each of those seconds is announced (for its tick).
+// the running score, and the bar of the level's stars. Its countdown ending completes the
+// level. Points added count up on the score, which pulses; in the last five seconds the
+// countdown turns red and pulses once a second, and each of those seconds is announced (for
+// its tick).
 class HUDWindow : public WindowBase {
 public:
     static constexpr float ScoreCountSeconds = 0.35f;
@@ -64,6 +66,7 @@ public:
     engine::Label* ScoreLabel() const { return _downedPlanesLabel; }
     engine::Label* LevelLabel() const { return _levelLabel; }
     engine::Image* TimerImage() const { return _timerProgressImage; }
+    StarProgress* Stars() const { return _starProgress; }
 
 protected:
     // Starts the countdown the first time the HUD opens; a later opening (after a pause)
@@ -84,6 +87,7 @@ private:
     engine::Label* _timerProgressLabel = nullptr;
     engine::Label* _downedPlanesLabel = nullptr;
     engine::Label* _levelLabel = nullptr;  // the level's number, from 1
+    StarProgress* _starProgress = nullptr;
     float _levelTime = 0.0f;
     ISaveLoadService* _saveLoadService = nullptr;
     engine::Tween _progressImageTween;

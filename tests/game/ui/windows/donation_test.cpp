@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/purchase/purchase_button.h"
 #include "engine/purchase/purchase_service.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/windows/donat_window.h"
 #include "game/ui/windows/iap_manager.h"
+#include "platform/headless/headless_backends.h"
 #include "support/game_scene.h"
 
 using namespace game;
@@ -43,7 +48,19 @@ protected:
     }
     bool Offering() {
         return window->PurchasePanel()->ActiveSelf() &&
+               !window->PurchaseCompletePanel()->ActiveSelf() &&
+               !window->ConfirmPanel()->ActiveSelf();
+    }
+    bool Asking() {
+        return window->ConfirmPanel()->ActiveSelf() && !window->PurchasePanel()->ActiveSelf() &&
                !window->PurchaseCompletePanel()->ActiveSelf();
+    }
+    // A tap on an offer, then on the confirmation's button that agrees (the local store takes
+    // no payment, so the window asks).
+    void Donate(size_t offer) {
+        Tap({ButtonOf(Offers()[offer])});
+        ASSERT_TRUE(Asking());
+        Tap({ButtonNamed(*window, "Confirm button")});
     }
     DonatWindow* window = nullptr;
 };
@@ -79,7 +96,7 @@ TEST_F(Donation, EveryOfferThanksThePlayerTheSameWay) {
         runner.Step();
         Open();
         Play(0.5f);
-        Tap({ButtonOf(Offers()[i])});
+        Donate(i);
         EXPECT_TRUE(Offering());  // the store takes its time
         Play(1.0f);
         EXPECT_TRUE(Thanked());
@@ -92,9 +109,11 @@ TEST_F(Donation, AFailedPurchaseKeepsTheOffersAndContinueStillPlaysOn) {
     Open();
     Play(0.5f);
     Store().LocalSettings().failPurchases = engine::PurchaseFailureReason::PaymentDeclined;
-    Tap({ButtonOf(Offers()[2])});
+    Donate(2);
     Play(1.0f);
     EXPECT_TRUE(Offering());
+    for (engine::PurchaseButton* offer : Offers())
+        EXPECT_TRUE(ButtonOf(offer)->Interactable());  // the player may try again
     engine::Handle<DonatWindow> old(window);
     Tap({ButtonNamed(*window, "Continue button")});
     runner.Step();
@@ -111,13 +130,100 @@ TEST_F(Donation, WithoutAStoreThePriceLabelsKeepTheirDash) {
     Open();
     Play(0.5f);
     EXPECT_EQ(Prices(), Unpriced);
-    Tap({ButtonOf(Offers()[0])});
+    Donate(0);
     Play(1.0f);
     EXPECT_TRUE(Offering());
     // Continue works before any price is known, too.
     Tap({ButtonNamed(*window, "Continue button")});
     runner.Step();
     EXPECT_EQ(Window(WindowType::DonatWindow), nullptr);
+}
+
+// The local store takes no payment: the window says so in words, and a tap on an offer asks
+// once, showing the price, before anything is bought. Cancelling buys nothing; agreeing goes
+// straight on to the thank-you panel, with no second question. While the store answers the
+// offers are out of reach, so a second tap cannot start a second purchase.
+TEST_F(Donation, WhereNoPaymentIsTakenTheWindowSaysSoAndATapAsksOnce) {
+    Start();
+    Open();
+    Play(0.5f);
+    ASSERT_FALSE(Store().TakesPayment());
+    ASSERT_NE(window->TestStoreNote(), nullptr);
+    EXPECT_TRUE(window->TestStoreNote()->ActiveInHierarchy());
+    std::vector<engine::Label*> labels;
+    window->TestStoreNote()->GetComponentsInChildren(labels);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_NE(labels[0]->Text().find("no payment is taken"), std::string::npos);
+
+    Tap({ButtonOf(Offers()[1])});
+    EXPECT_TRUE(Asking());
+    EXPECT_FALSE(Store().PurchaseInProgress());
+    labels.clear();
+    window->ConfirmPanel()->GetComponentsInChildren(labels);
+    bool pricedQuestion = false;
+    for (engine::Label* l : labels) pricedQuestion |= l->Text() == "Tip $25.00?";
+    EXPECT_TRUE(pricedQuestion);
+    EXPECT_EQ(window->MainButton(), ButtonNamed(*window, "Confirm button"));
+    Tap({ButtonNamed(*window, "Cancel button")});
+    Play(1.0f);
+    EXPECT_TRUE(Offering());
+    EXPECT_FALSE(Store().PurchaseInProgress());
+    EXPECT_EQ(window->MainButton(), window->ContinueButton());
+
+    Donate(0);
+    EXPECT_TRUE(Store().PurchaseInProgress());
+    EXPECT_FALSE(ButtonOf(Offers()[0])->Interactable());
+    Play(1.0f);
+    EXPECT_TRUE(Thanked());
+    EXPECT_FALSE(Store().PurchaseInProgress());
+}
+
+// The result owns the end window: on every screen shape the tips, whichever of their panels
+// shows, lie under Continue and take no more than a third of the window's height.
+TEST_F(Donation, TheTipsSitUnderTheResultInAThirdOfTheWindowAtMost) {
+    struct Screen {
+        int width, height;
+    };
+    for (Screen screen : {Screen{540, 960}, Screen{1080, 2400}, Screen{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        platform::SetHeadlessScreenSize(E(), screen.width, screen.height);
+        if (!window) Start();
+        Ui().UnloadWindow(WindowType::DonatWindow);
+        runner.Step();
+        Open();
+        Play(0.5f);
+        glm::vec2 corners[4];
+        window->ContinueButton()
+            ->GetGameObject()
+            .GetComponent<engine::RectTransform>()
+            ->ScreenCorners(corners);
+        const float continueBottom = std::min(corners[0].y, corners[2].y);
+        for (int panel = 0; panel < 3; ++panel) {
+            if (panel == 1) window->AskToConfirm(0);
+            if (panel == 2) window->OnPurchaseComplete(*Store().GetProduct("1_dollar"));
+            float top = -1e9f, bottom = 1e9f;
+            std::vector<engine::RectTransform*> parts;
+            window->GetGameObject()
+                .GetTransform()
+                .Find("Panel")
+                ->Find("Tips")
+                ->GetGameObject()
+                .GetComponentsInChildren(parts);
+            for (engine::RectTransform* rt : parts) {
+                if (!rt->GetGameObject().ActiveInHierarchy() ||
+                    rt->GetGameObject().Name() == "Tips" || rt->SizeDelta() == glm::vec2(0))
+                    continue;  // the stretched panels themselves
+                rt->ScreenCorners(corners);
+                top = std::max({top, corners[0].y, corners[2].y});
+                bottom = std::min({bottom, corners[0].y, corners[2].y});
+            }
+            EXPECT_LE(top, continueBottom) << "panel " << panel;
+            EXPECT_LE(top - bottom, static_cast<float>(screen.height) / 3.0f) << "panel " << panel;
+            std::printf("%dx%d, panel %d: the tips take %.0f%% of the height\n", screen.width,
+                        screen.height, panel,
+                        100.0f * (top - bottom) / static_cast<float>(screen.height));
+        }
+    }
 }
 
 TEST_F(Donation, OneStoreListenerLivesForTheWholeRun) {
