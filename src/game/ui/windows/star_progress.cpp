@@ -22,7 +22,8 @@ void StarProgress::ReadFields(engine::FieldReader& r) {
 
 void StarProgress::Awake() {
     // Each mark stands where its star's share lies along the bar.
-    for (size_t i = 0; i < _marks.size(); ++i) {
+    const size_t marks = std::min(_marks.size(), static_cast<size_t>(StarRating::MaxStars));
+    for (size_t i = 0; i < marks; ++i) {
         if (!_marks[i]) continue;
         if (auto* rt = _marks[i]->GetGameObject().GetComponent<engine::RectTransform>()) {
             const float share = StarRating::StarShares[i];
