@@ -52,3 +52,17 @@ function(skylock_header_tree target scope dir)
   endforeach()
   target_include_directories(${target} ${scope} ${tree})
 endfunction()
+
+# Gives `target` the header build_id.h, naming the commit it was built from and `platform`
+# ("desktop", "web"); replay files carry the name, so a replay can tell another build's.
+function(skylock_build_id target platform)
+  get_filename_component(top ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. ABSOLUTE)
+  set(dir ${CMAKE_BINARY_DIR}/generated)
+  add_custom_target(${target}_build_id
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${top} -DOUT=${dir}/build_id.h -DPLATFORM=${platform}
+            -P ${top}/cmake/build_id.cmake
+    BYPRODUCTS ${dir}/build_id.h
+    COMMENT "Naming the build")
+  add_dependencies(${target} ${target}_build_id)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()

@@ -6,6 +6,10 @@
 # Which folder of src/ may include which is written in src/README.md.
 
 include(${CMAKE_CURRENT_LIST_DIR}/skylock_functions.cmake)
+# A replay recorded by one build plays the same in every other: no build may fuse a multiply
+# and an add into one rounding where another rounds twice (GCC fuses by default wherever the
+# processor can, clang within an expression). Every later target of the build gets this.
+add_compile_options(-ffp-contract=off)
 get_filename_component(SKYLOCK_TOP ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # The engine is one library per module (a folder of src/engine), each linking the modules
@@ -50,6 +54,7 @@ skylock_module(physics3d DEPENDS list core PRIVATE ${SKYLOCK_BULLET}
 skylock_module(render DEPENDS list core random)
 skylock_module(ui DEPENDS list core input render)
 skylock_module(purchase DEPENDS list core ui INTERNAL store_catalog.h)
+skylock_module(replay DEPENDS list core input render storage)
 
 # A folder of src/engine that is no module above would build into nothing.
 file(GLOB engine_folders CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${SKYLOCK_TOP}/src/engine
@@ -64,7 +69,7 @@ endforeach()
 add_library(engine STATIC ${SKYLOCK_TOP}/src/engine/modules.cpp)
 target_link_libraries(engine PUBLIC engine_list engine_core engine_random engine_storage
   engine_tween engine_input engine_audio engine_physics2d engine_physics3d engine_render
-  engine_ui engine_purchase)
+  engine_ui engine_purchase engine_replay)
 skylock_warnings(engine)
 
 skylock_sources(HEADLESS_SOURCES src/platform/headless)

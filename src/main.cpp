@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "build_id.h"
 #include "engine/core/engine.h"
 #include "engine/core/resource_error.h"
 #include "engine/modules.h"
 #include "engine/random/random.h"
+#include "engine/replay/replay_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/files.h"
 #include "engine/storage/folder_lock.h"
@@ -25,8 +27,10 @@
 #include "game/app/core.h"
 #include "game/app/install_layout.h"
 #include "game/app/program_options.h"
+#include "game/app/replay_session.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
+#include "platform/headless/headless_backends.h"
 #include "platform/headless/headless_runner.h"
 #if SKYLOCK_HAS_SDL
 #include "platform/sdl/sdl_module.h"
@@ -35,6 +39,7 @@
 #include <dlfcn.h>
 #endif
 #if SKYLOCK_WEB
+#include "engine/replay/replay_recorder.h"
 #include "platform/web/save_sync.h"
 #include "platform/web/svg_raster.h"
 #include "platform/web/web_page.h"
@@ -45,6 +50,13 @@ namespace {
 // Set when SIGTERM, SIGHUP or SIGINT asks the run to end: it then ends as a closed window
 // does, saving and writing its report. A second such signal ends the program at once.
 volatile std::sig_atomic_t stopSignal = 0;
+
+// The web version keeps every run, to offer it from its windows.
+#if SKYLOCK_WEB
+constexpr bool KeepsEveryRun = true;
+#else
+constexpr bool KeepsEveryRun = false;
+#endif
 
 void OnStopSignal(int signal) {
     stopSignal = signal;
@@ -58,10 +70,6 @@ void CatchStopSignals() {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
-bool RunShouldEnd(engine::Engine& engine, const game::ProgramOptions& o) {
-    return stopSignal != 0 || (o.maxSeconds > 0 && engine.Time().time >= o.maxSeconds - 1e-9);
-}
-
 // Everything a run holds until it ends, kept in main's own frame. In the browser the call that
 // hands the frames to the browser's loop never returns: the stack is rewound to main's frame,
 // so what a function main called kept on its own frame is gone while the frames go on, and
@@ -72,6 +80,10 @@ struct Run {
 
     const game::ProgramOptions& options;
     std::chrono::steady_clock::time_point wallStart;
+    // A replay played (read before anything else) and a run recorded. Both outlive the engine,
+    // whose systems refer to them, and the replay's scratch folder goes after the lock in it.
+    std::unique_ptr<game::RunReplay> replay;
+    std::optional<game::RunRecording> recording;
 #if SKYLOCK_HAS_SDL
     const platform::sdl::ModuleEntry* window = nullptr;  // none for a headless run
 #endif
@@ -80,24 +92,49 @@ struct Run {
     std::optional<engine::Engine> engine;
     game::RunReport* report = nullptr;
     std::string firstScene;
+    glm::ivec2 screen{0};  // the game's screen a headless run has, and a window opens with
 
     double WallSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     }
-    // The program's exit status for a run that ended with this one: the report, when asked
-    // for, is written first, and one that cannot be written fails the run.
+    // What was recorded, when the run is a replay.
+    const engine::ReplayHeader* Recorded() const {
+        return replay ? &replay->File().header : nullptr;
+    }
+    bool ShouldEnd() {
+        const engine::TimeState& t = engine->Time();
+        return stopSignal != 0 || (options.maxSeconds > 0 && t.time >= options.maxSeconds - 1e-9) ||
+               (replay && replay->Finished());
+    }
+    // The first scene loads; a recording takes its start just before.
+    void Start() {
+        if (recording) recording->Start(engine::DataFolder::Path());
+        engine->Scenes().LoadSceneNow(firstScene);
+    }
+    // The program's exit status for a run that ended with this one: a replay that went
+    // another way fails it, the recording is written, then the report when asked for; one
+    // that cannot be written fails the run.
     int Finish(int status) const {
+        if (replay && status == 0) status = replay->Verdict(*report, engine->QuitRequested());
+        if (recording && !options.recordFile.empty() &&
+            !recording->Write(options.recordFile, *report))
+            status = 1;
         if (!options.reportFile.empty() && !report->Write(options.reportFile, WallSeconds()))
             return 1;
         return status;
+    }
+    // A fatal error ends the run: what was recorded up to it is kept all the same.
+    void KeepRecordingAfterError() const {
+        if (recording && engine && !options.recordFile.empty())
+            recording->Write(options.recordFile, *report);
     }
 };
 
 int RunHeadless(Run& run) {
     engine::Engine& engine = *run.engine;
-    engine.Scenes().LoadSceneNow(run.firstScene);
-    const float frame = 1.0f / 60.0f;
-    while (!engine.QuitRequested() && !RunShouldEnd(engine, run.options)) engine.RunFrame(frame);
+    run.Start();
+    const float frame = 1.0f / engine::ReplayFramesPerSecond;
+    while (!engine.QuitRequested() && !run.ShouldEnd()) engine.RunFrame(frame);
     engine.Shutdown();
     return run.Finish(0);
 }
@@ -152,14 +189,17 @@ platform::sdl::WindowOptions WindowOptionsFor(Run& run) {
     const game::ProgramOptions& o = run.options;
     platform::sdl::WindowOptions w;
     w.title = game::ApplicationName;
-    w.width = o.windowWidth;
-    w.height = o.windowHeight;
+    w.width = run.screen.x;
+    w.height = run.screen.y;
+    // A replay's window plays what was recorded: the person's own pointer and keys do not
+    // reach the game.
+    w.playerInput = !run.replay;
     w.screenshotFile = o.screenshotFile;
     w.screenshotAt = o.screenshotAt;
     w.screenshotCount = o.screenshotCount;
     w.screenshotEvery = o.screenshotEvery;
-    w.shouldStop = [&run] { return RunShouldEnd(*run.engine, run.options); };
-    w.onOpened = [&run] { run.engine->Scenes().LoadSceneNow(run.firstScene); };
+    w.shouldStop = [&run] { return run.ShouldEnd(); };
+    w.onOpened = [&run] { run.Start(); };
     return w;
 }
 
@@ -199,17 +239,23 @@ int RunWeb(Run& run) {
     // loop runs the frames once the first is drawn.
     w.onFinished = [&run](int status) {
         const int exitStatus = run.Finish(status);
+        platform::web::OfferReplay(run.recording->File(*run.report), false);
         platform::web::PublishReport(run.report->ToJson(run.WallSeconds()), exitStatus);
     };
     return run.Finish(run.window->runWindowed(*run.engine, w));
 }
 #endif
 
-// Names the save folder, the first thing the program settles: its lock is taken in it.
-void SetUpDataFolder(const game::ProgramOptions& o) {
+// Names the save folder, the first thing the program settles: its lock is taken in it. A
+// replay plays in a scratch copy of the recorded saves, never in the player's own.
+void SetUpDataFolder(Run& run) {
+    const game::ProgramOptions& o = run.options;
     engine::DataFolder::SetApplicationName(game::ApplicationName);
-    if (!o.dataDir.empty()) engine::DataFolder::Set(o.dataDir);
-    if (o.dataDir.empty() && engine::DataFolder::DefaultIsWorkingFolder()) {
+    if (run.replay)
+        engine::DataFolder::Set(run.replay->MakeScratchFolder());
+    else if (!o.dataDir.empty())
+        engine::DataFolder::Set(o.dataDir);
+    if (!run.replay && o.dataDir.empty() && engine::DataFolder::DefaultIsWorkingFolder()) {
         std::error_code ec;
         std::fprintf(stderr,
                      "skylock: neither XDG_DATA_HOME nor HOME is set: the game saves in %s\n",
@@ -242,8 +288,11 @@ std::optional<int> SetUp(Run& run) {
     // Before the folder is first touched: a stop asked for at any moment from here on ends the
     // run as a closed window does.
     CatchStopSignals();
-    SetUpDataFolder(o);
-    if (o.seed) engine::Random::Seed(*o.seed);
+    SetUpDataFolder(run);
+    const engine::ReplayHeader* recorded = run.Recorded();
+    std::optional<std::uint64_t> seed = o.seed;
+    if (recorded) seed = recorded->seed;
+    if (seed) engine::Random::Seed(*seed);
     const bool windowed = !o.headless;
 #if SKYLOCK_HAS_SDL
     if (windowed) {
@@ -283,14 +332,39 @@ std::optional<int> SetUp(Run& run) {
     if (!config) return 1;
     engine::Engine& engine = run.engine.emplace(*config);
     engine::InstallEngineModules(engine);
-    if (!windowed) platform::InstallHeadlessBackends(engine, o.windowWidth, o.windowHeight);
+    run.screen = recorded ? recorded->screen : glm::ivec2(o.windowWidth, o.windowHeight);
+    if (!windowed) platform::InstallHeadlessBackends(engine, run.screen.x, run.screen.y);
     game::InstallGame(engine);
-    run.report =
-        &engine.AddSystem(std::make_unique<game::RunReport>(engine, !o.reportFile.empty()));
+    run.firstScene = recorded ? recorded->scene : (o.demo.empty() ? "Game" : o.demo);
+    // A report kept for a file, a recording or a replay holds every level.
+    const bool keepLevels = !o.reportFile.empty() || !o.recordFile.empty() || run.replay;
+    run.report = &engine.AddSystem(std::make_unique<game::RunReport>(engine, keepLevels));
     if (o.autoplay)
         engine.AddSystem(std::make_unique<game::Autoplay>(engine, *run.report, o.levels));
-    run.firstScene = o.demo.empty() ? "Game" : o.demo;
-    if (o.demo.empty()) game::CheckGameResources(engine);
+    // The web version keeps every run, to offer it from its windows ("Save replay").
+    if (!o.recordFile.empty() || KeepsEveryRun) {
+        engine::ReplayHeader header;
+        header.buildId = SKYLOCK_BUILD_ID;
+        header.seed = seed;
+        header.scene = run.firstScene;
+        // A replay recorded anew keeps the command line that first made the run.
+        header.options = recorded ? recorded->options : o.commandLine;
+        run.recording.emplace(engine, std::move(header));
+#if SKYLOCK_WEB
+        run.recording->Recorder().OfferSaving(
+            [&run] { platform::web::OfferReplay(run.recording->File(*run.report), true); });
+#endif
+    }
+    // A replay with --record plays the recorded inputs for a new recording of what they do
+    // now: nothing is compared.
+    if (run.replay)
+        run.replay->Attach(
+            engine,
+            [&engine, windowed](glm::ivec2 size) {
+                if (!windowed) platform::SetHeadlessScreenSize(engine, size.x, size.y);
+            },
+            !run.recording);
+    if (run.firstScene == "Game") game::CheckGameResources(engine);
     // Said before a window opens: the cause comes first, and nothing else is said.
     engine.Scenes().RequireScene(run.firstScene);
     return std::nullopt;
@@ -323,21 +397,38 @@ int main(int argc, char** argv) {
         std::fputs(game::OptionsHelp().c_str(), stdout);
         return 0;
     }
-    if (o.headless && o.maxSeconds <= 0 && o.levels <= 0) {
+    if (o.headless && o.maxSeconds <= 0 && o.levels <= 0 && o.replayFile.empty()) {
         std::fprintf(
             stderr,
             "skylock: a headless run needs an end: --max-seconds S, or --autoplay --levels N\n");
         return 2;
     }
     Run run(o);  // in main's own frame: see Run
+    // A replay file is read and checked whole before anything else happens.
+    if (!o.replayFile.empty()) {
+        try {
+            run.replay = std::make_unique<game::RunReplay>(o.replayFile);
+        } catch (const engine::ReplayError& e) {
+            std::fprintf(stderr, "skylock: cannot play the replay %s: %s\n", o.replayFile.c_str(),
+                         e.what());
+            return 2;
+        }
+        if (const std::string& by = run.Recorded()->buildId; by != SKYLOCK_BUILD_ID)
+            std::fprintf(stderr,
+                         "skylock: the replay %s was recorded by another build of skylock (%s; "
+                         "this is %s): it may play differently\n",
+                         o.replayFile.c_str(), by.c_str(), SKYLOCK_BUILD_ID);
+    }
     try {
         if (const std::optional<int> status = SetUp(run)) return *status;
         return RunOnPlatform(run);
     } catch (const engine::ResourceError& e) {
         std::fprintf(stderr, "skylock: %s\n", e.what());
+        run.KeepRecordingAfterError();
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skylock: %s\n", e.what());
+        run.KeepRecordingAfterError();
         return 1;
     }
 }

@@ -6,10 +6,12 @@
 // test. Run by tests/web/run after scripts/web has built build-web/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gunzipSync } from 'node:zlib';
 import { startServer } from '../../web/serve.mjs';
 import * as phones from './support.mjs';
@@ -188,6 +190,44 @@ test('records in IndexedDB that the game did not write are kept aside and repair
   await load(page, '?seed=7&max-seconds=2');
   await finished(page);
   assert.deepEqual(said(), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Save replay in the pause window downloads the run, and the desktop plays it to the same report', async () => {
+  const { context, page, problems } = await openPhone({ ...phone, acceptDownloads: true });
+  await load(page, '?seed=4');
+  const menu = await look(page);
+  await page.touchscreen.tap(menu.green.x, menu.green.y);
+  await page.waitForTimeout(1200);
+  await (await drag(page, { x: 150, y: 600 }, { x: 260, y: 520 }, 30))();
+  await page.waitForTimeout(500);
+  // The windows are laid out on 1080 units across the screen, from its middle.
+  const unit = phone.viewport.width / 1080, middle = { x: phone.viewport.width / 2, y: phone.viewport.height / 2 };
+  await page.touchscreen.tap(phone.viewport.width - 42, 41);  // the pause button
+  await page.waitForTimeout(1200);
+  const download = page.waitForEvent('download', { timeout: 10_000 });
+  await page.touchscreen.tap(middle.x, middle.y + 835 * unit);  // Save replay, below the panel
+  const file = await download;
+  assert.match(file.suggestedFilename(), /^skylock-\d{8}-\d{6}\.replay$/);
+  const dir = mkdtempSync(join(tmpdir(), 'skylock-replay-'));
+  try {
+    const saved = join(dir, 'run.replay');
+    await file.saveAs(saved);
+    const bytes = readFileSync(saved);
+    assert.equal(bytes.subarray(0, 15).toString(), 'skylock replay\n');
+    assert.deepEqual([...bytes], await page.evaluate(() => Array.from(window.skylockReplay)));
+    // The desktop program of this checkout, where it is built, plays the file to its report.
+    const desktop = fileURLToPath(new URL('../../build/optimised/skylock', import.meta.url));
+    if (existsSync(desktop)) {
+      const report = join(dir, 'report.json');
+      execFileSync(desktop, ['--headless', '--replay', saved, '--report', report], { stdio: ['ignore', 'ignore', 'pipe'] });
+      const played = JSON.parse(readFileSync(report, 'utf8'));
+      assert.equal(played.levels.length, 1, 'the replay played the level the phone played');
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
   assert.deepEqual(problems, []);
   await context.close();
 });

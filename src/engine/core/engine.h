@@ -87,6 +87,8 @@ public:
     // minimised): components hear it through OnApplicationPause at the start of the next frame.
     void QueueApplicationPause() { _applicationPausePending = true; }
     bool QuitRequested() const { return _quitRequested; }
+    // Whether an application pause is queued for the next frame's input phase.
+    bool ApplicationPausePending() const { return _applicationPausePending; }
 
     TimeState& Time() { return _time; }
     ResourceStore& Resources() { return *_resources; }

@@ -60,10 +60,14 @@ bool InputSystem::Stamp(const std::array<int, KeyCodeLimit>& stamps, KeyCode key
 
 void InputSystem::OnInput() {
     ++_frame;
+    if (_tap) _tap->OnInputFrame();
     // Swapping keeps both buffers' capacity, and a sink that queues more input while it is
     // called adds to the next frame's queue instead of the one being walked.
     _draining.swap(_queue);
-    for (const RawEvent& e : _draining) Apply(e);
+    for (RawEvent& e : _draining) {
+        if (_tap) _tap->OnInputEvent(e);
+        Apply(e);
+    }
     _draining.clear();
 }
 

@@ -11,6 +11,32 @@
 
 namespace engine {
 
+// One raw event as a platform queued it: a pointer's down, move or up at a position in screen
+// pixels from the bottom-left, a key's down or up, or every pointer and key let go.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        ReleaseAll
+    };
+    Kind kind;
+    int code;  // pointer id or key code
+    glm::vec2 position;
+};
+
+// Stands between the queue and the game (a recorder, a replay): told when a frame's input is
+// about to be applied, while it may still queue more, then shown each event as it is applied;
+// it may round the event's position, and the game reads the rounded one.
+class IInputTap {
+public:
+    virtual ~IInputTap() = default;
+    virtual void OnInputFrame() = 0;
+    virtual void OnInputEvent(InputEvent& event) = 0;
+};
+
 // Keys and pointers. Backends (and a player that drives the game itself) queue raw events at
 // any time; the first phase of the next frame turns them into state and pointer callbacks, in
 // the order they were queued. Pointer ids run from 0 to MaxPointers - 1; others are ignored.
@@ -27,6 +53,9 @@ public:
     void QueueKeyUp(KeyCode key);
     // Lets go of every pointer and key (the window lost focus, so their ups will not come).
     void QueueReleaseAll();
+
+    // The tap that sees every frame's input (nullptr: none). It must outlive its setting.
+    void SetTap(IInputTap* tap) { _tap = tap; }
 
     // Where pointer events go (the UI); nullptr drops them. The sink must outlive its setting.
     void SetPointerSink(IPointerSink* sink) { _sink = sink; }
@@ -48,19 +77,8 @@ public:
     void OnInput() override;
 
 private:
-    enum class RawKind : std::uint8_t {
-        PointerDown,
-        PointerMove,
-        PointerUp,
-        KeyDown,
-        KeyUp,
-        ReleaseAll
-    };
-    struct RawEvent {
-        RawKind kind;
-        int code;  // pointer id or key code
-        glm::vec2 position;
-    };
+    using RawKind = InputEvent::Kind;
+    using RawEvent = InputEvent;
     struct PointerState {
         bool down = false;
         glm::vec2 position{0.0f};  // at the last down or drag event
@@ -84,6 +102,7 @@ private:
     int _touchCount = 0;
     glm::vec2 _pointerPosition{0.0f};
     IPointerSink* _sink = nullptr;
+    IInputTap* _tap = nullptr;
 };
 
 // Shorthands for the running engine's input; they answer "nothing pressed" without one.

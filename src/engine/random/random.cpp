@@ -92,5 +92,9 @@ uint32_t Next() {
     return Shared().Next();
 }
 
+std::array<uint32_t, 4> State() {
+    return Shared().State();
+}
+
 }  // namespace Random
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 
@@ -18,6 +19,8 @@ int Range(int min, int max);
 glm::vec2 InsideUnitCircle();
 // A raw 32-bit draw.
 uint32_t Next();
+// The generator's whole state: two runs that agree on it draw the same numbers from here on.
+std::array<uint32_t, 4> State();
 
 }  // namespace Random
 
@@ -29,6 +32,7 @@ public:
     // Uniform in [0, bound), 0 when bound is 0.
     uint32_t Below(uint32_t bound);
     float Unit();  // uniform in [0, 1]
+    std::array<uint32_t, 4> State() const { return {_s[0], _s[1], _s[2], _s[3]}; }
 
 private:
     uint32_t _s[4];

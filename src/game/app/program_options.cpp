@@ -52,12 +52,16 @@ std::string OptionsHelp() {
            std::to_string(engine::DefaultScreenHeight) +
            ")\n"
            "  --demo NAME           play a demo scene (\"Demo\": the bombing run and the props)\n"
+           "  --record FILE         keep the run in a replay file, written at its end\n"
+           "  --replay FILE         play a replay file back (headless: as fast as it goes)\n"
            "  --help                this list\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     ProgramOptions& o = r.options;
+    bool windowGiven = false;
+    for (const std::string& a : args) o.commandLine += (o.commandLine.empty() ? "" : " ") + a;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -126,16 +130,33 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                            "shows (7680x4320, either way up), not '" +
                            v + "'",
                        r;
+            windowGiven = true;
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--demo") {
             if (!value(o.demo)) return r;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.recordFile : o.replayFile;
+            if (!value(file)) return r;
+            if (file.empty()) return r.error = a + " needs a file, not ''", r;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
     if (o.levels > 0 && !o.autoplay) r.error = "--levels works with --autoplay";
+    if (!o.replayFile.empty()) {
+        // A replay plays what was recorded, from where it started: nothing of that is chosen.
+        const char* clash = o.autoplay           ? "--autoplay"
+                            : o.seed             ? "--seed"
+                            : !o.dataDir.empty() ? "--data-dir"
+                            : !o.demo.empty()    ? "--demo"
+                            : windowGiven        ? "--window"
+                                                 : nullptr;
+        if (clash)
+            r.error = std::string("--replay plays the recorded run as it was: ") + clash +
+                      " does not go with it";
+    }
     if (!o.screenshotFile.empty() && o.headless)
         r.error = "--screenshot needs the window's picture: it does not work with --headless";
     if (!o.screenshotFile.empty() && o.maxSeconds > 0 && o.screenshotAt > o.maxSeconds)

@@ -25,7 +25,10 @@ struct ProgramOptions {
     double screenshotEvery = 1.0 / 30.0;
     int windowWidth = engine::DefaultScreenWidth;
     int windowHeight = engine::DefaultScreenHeight;
-    std::string demo;  // a named demo scene instead of the game
+    std::string demo;         // a named demo scene instead of the game
+    std::string recordFile;   // keep the run in this replay file
+    std::string replayFile;   // play this replay file back
+    std::string commandLine;  // the arguments as given, joined by spaces
     bool help = false;
 };
 

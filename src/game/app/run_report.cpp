@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
@@ -74,6 +75,14 @@ void RunReport::Fill(LevelRecord& record) const {
 }
 
 std::string RunReport::ToJson(double wallSeconds) const {
+    return Json(wallSeconds);
+}
+
+std::string RunReport::PlayJson() const {
+    return Json(std::nullopt);
+}
+
+std::string RunReport::Json(std::optional<double> wallSeconds) const {
     // Records of a level still running are read live.
     std::vector<LevelRecord> levels = _levels;
     if (_levelOpen && !levels.empty()) Fill(levels.back());
@@ -94,7 +103,7 @@ std::string RunReport::ToJson(double wallSeconds) const {
     out["levels_completed"] = _levelsCompleted;
     out["frames"] = _engine.Time().frameCount;
     out["game_seconds"] = _engine.Time().time;
-    out["wall_seconds"] = wallSeconds;
+    if (wallSeconds) out["wall_seconds"] = *wallSeconds;
     return out.dump();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     // The report as JSON (see the README): levels, levels_completed, frames, game_seconds,
     // wall_seconds.
     std::string ToJson(double wallSeconds) const;
+    // The report without wall_seconds: what a replay of the run must give again.
+    std::string PlayJson() const;
     // Writes the report (atomically to a regular file, through a FIFO or a device, never over
     // anything else); false (and a message on stderr) when it cannot.
     bool Write(const std::string& file, double wallSeconds) const;
@@ -49,6 +52,7 @@ private:
     void OnGameStarted();
     void OnGameWon();
     void CloseLevel();
+    std::string Json(std::optional<double> wallSeconds) const;
     // Reads the running level's live values into `record`.
     void Fill(LevelRecord& record) const;
 

@@ -19,6 +19,7 @@
 #include "game/ui/windows/kinds_card.h"
 #include "game/ui/windows/motion_switch.h"
 #include "game/ui/windows/pointers_window.h"
+#include "game/ui/windows/save_replay_button.h"
 #include "game/ui/windows/star_progress.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void RegisterUiTypes(engine::Engine& engine) {
     types.Component<KeyControls>("KeyControls").Inject(&KeyControls::Construct);
     types.Component<IAPManager>("IAPManager");
     types.Component<KindsCard>("KindsCard").Inject(&KindsCard::Construct);
+    types.Component<SaveReplayButton>("SaveReplayButton");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/gizmos.h"
 #include "engine/render/render_system.h"
+#include "engine/replay/replay_file.h"
 #include "platform/sdl/sdl_backends.h"
 #include "platform/sdl/sdl_render_backend.h"
 
@@ -24,12 +26,10 @@ namespace {
 
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr float MaxFrameSeconds = 0.1f;
-// Screenshot runs step the game by a fixed time, so the picture of a moment is always the same.
-constexpr float ScreenshotFrameSeconds = 1.0f / 60.0f;
-#ifndef __EMSCRIPTEN__
-// The pace of a window whose renderer cannot wait for the display.
-constexpr double PacedFrameSeconds = 1.0 / 60.0;
-#endif
+// The game runs in whole frames of this length at the display's pace, as headless runs do, so
+// a window's run can be recorded and replayed exactly; screenshot runs take one a picture.
+constexpr double GameFrameSeconds = 1.0 / engine::ReplayFramesPerSecond;
+constexpr int MaxFramesAtOnce = 6;
 
 // Whether the video driver in use shows a real display (not SDL's offscreen or dummy one).
 bool RealDriver() {
@@ -104,6 +104,7 @@ public:
         }
         InstallSdlAudio(_engine, /*holdSounds=*/true);
         _last = SDL_GetPerformanceCounter();
+        _owed = GameFrameSeconds;  // the first frame is drawn at once
         return true;
     }
 
@@ -120,7 +121,7 @@ public:
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 &&
                 event.key.repeat == 0)
                 engine::Gizmos::SetEnabled(!engine::Gizmos::Enabled());
-            if (event.type == SDL_QUIT) continue;
+            if (event.type == SDL_QUIT || !_options.playerInput) continue;
             const glm::ivec2 output = ScreenPixels();
             HandleInputEvent(_engine, event, output, PortraitArea(output.x, output.y));
         }
@@ -141,12 +142,23 @@ public:
         float dt =
             static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency());
         _last = now;
-        dt = Screenshooting() ? ScreenshotFrameSeconds : std::clamp(dt, 0.0f, MaxFrameSeconds);
-        _engine.RunFrame(dt);
-        // The game's time, counting the frames of a paused game as if it ran, so that a
-        // window shown over a pause can be pictured too.
-        _shotClock +=
-            _engine.Time().paused ? dt * _engine.Time().timeScale : _engine.Time().deltaTime;
+        dt = std::clamp(dt, 0.0f, MaxFrameSeconds);
+        const int frames = Screenshooting() ? 1 : FramesOwed(dt);
+        bool stop = false;
+        for (int i = 0; i < frames && !stop; ++i) {
+            _engine.RunFrame(static_cast<float>(GameFrameSeconds));
+            // The game's time, counting the frames of a paused game as if it ran, so that a
+            // window shown over a pause can be pictured too.
+            _shotClock += _engine.Time().paused ? GameFrameSeconds * _engine.Time().timeScale
+                                                : _engine.Time().deltaTime;
+            stop = _engine.QuitRequested() || (_options.shouldStop && _options.shouldStop());
+        }
+        if (frames == 0) {
+            // No game frame is due yet (a display faster than the game's frames): the last
+            // picture stays up.
+            Rest(now);
+            return true;
+        }
 
         const double due = _options.screenshotAt + _shotsTaken * _options.screenshotEvery;
         if (Screenshooting() && _shotClock >= due - 1e-6) {
@@ -171,17 +183,8 @@ public:
             if (_options.onFirstFrame) _options.onFirstFrame();
         }
         if (_options.onFrameShown) _options.onFrameShown();
-#ifndef __EMSCRIPTEN__
-        // Without vsync a frame would follow the last at once: rest until 1/60 s has passed.
-        if (!_vsync) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < PacedFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((PacedFrameSeconds - spent) * 1000.0));
-        }
-#endif
-        if (_engine.QuitRequested() || (_options.shouldStop && _options.shouldStop())) return false;
-        return true;
+        if (!_vsync) Rest(now);
+        return !stop && !_engine.QuitRequested();
     }
 
     // Closes the window and tells the caller's onFinished. Returns the exit status.
@@ -217,6 +220,26 @@ public:
     }
 
 private:
+    // How many game frames are due after `dt` s of real time. A frame is run once three
+    // quarters of it are owed, so the display's jitter around the game's own pace neither
+    // skips nor doubles a frame; a long hitch runs at most MaxFrameSeconds of frames.
+    int FramesOwed(float dt) {
+        _owed += dt;
+        int frames = static_cast<int>(std::floor(_owed / GameFrameSeconds + 0.25));
+        frames = std::clamp(frames, 0, MaxFramesAtOnce);
+        _owed -= frames * GameFrameSeconds;
+        _owed = std::clamp(_owed, -0.25 * GameFrameSeconds, GameFrameSeconds);
+        return frames;
+    }
+    // Waits, without vsync to wait for, until the next game frame is due.
+    void Rest([[maybe_unused]] Uint64 since) {
+#ifndef __EMSCRIPTEN__
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - since) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const double due = (0.75 - _owed / GameFrameSeconds) * GameFrameSeconds;
+        if (spent < due) SDL_Delay(static_cast<Uint32>((due - spent) * 1000.0) + 1);
+#endif
+    }
     bool Fail(const char* what) {
         std::fprintf(stderr, "skylock: %s failed: %s\n", what, SDL_GetError());
         _status = 1;
@@ -250,6 +273,7 @@ private:
     engine::RenderSystem* _render = nullptr;
     SdlRenderBackend* _backend = nullptr;  // owned by the render system
     Uint64 _last = 0;
+    double _owed = 0;  // real time not yet run as game frames
     double _shotClock = 0;
     bool _vsync = false;
     int _status = 0;

@@ -22,6 +22,8 @@ struct WindowOptions {
     // numbered ("shot.png" gives shot-00.png, shot-01.png, …).
     int screenshotCount = 1;
     double screenshotEvery = 1.0 / 30.0;
+    // False: the player's pointers, keys and focus do not reach the game (a replay plays).
+    bool playerInput = true;
     // Called after every frame; returning true ends the run.
     std::function<bool()> shouldStop;
     // Called once the window, its screen and sound are in place, before the first frame: the

@@ -49,6 +49,25 @@ void EndWindowShown() {
     // clang-format on
 }
 
+void OfferReplay(const std::string& file, bool download) {
+    // clang-format off
+    EM_ASM({
+        const bytes = HEAPU8.slice($0, $0 + $1);
+        window.skylockReplay = bytes;
+        window.dispatchEvent(new CustomEvent('skylock-replay'));
+        if (!$2) return;
+        const stamp = new Date().toISOString().slice(0, 19).replace(/[-:]/g, "").replace("T", "-");
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+        link.download = 'skylock-' + stamp + '.replay';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }, file.data(), file.size(), download);
+    // clang-format on
+}
+
 void InstallVibration() {
     engine::Vibration::SetMotor([](int milliseconds) {
         // clang-format off

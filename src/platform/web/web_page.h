@@ -23,6 +23,10 @@ void FirstFrameShown();
 // screen.
 void EndWindowShown();
 
+// Hands the page a replay file: it keeps it as window.skylockReplay (bytes) with a
+// "skylock-replay" event, and with `download` the browser saves it as skylock-<date>.replay.
+void OfferReplay(const std::string& file, bool download);
+
 // Makes the engine's vibrations buzz the phone, where its browser can (navigator.vibrate).
 void InstallVibration();
 

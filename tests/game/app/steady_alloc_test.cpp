@@ -20,8 +20,10 @@
 #include "engine/random/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/replay/replay_recorder.h"
 #include "engine/storage/data_folder.h"
 #include "game/app/autoplay.h"
+#include "game/app/replay_session.h"
 #include "game/app/run_report.h"
 #include "game/game.h"
 #include "game/gameplay/car.h"
@@ -68,6 +70,12 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     engine::Engine& engine = runner->GetEngine();
     auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
     engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+    // The run is recorded, as every run of the web version is: keeping each frame's inputs and
+    // each second's state check allocates nothing either.
+    engine::ReplayHeader header;
+    header.scene = "Game";
+    game::RunRecording recording(engine, header);
+    recording.Start(engine::DataFolder::Path());
     runner->LoadScene("Game");
     // A player who has met every formation: a new one also saves each step of that walk.
     engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
@@ -115,6 +123,7 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
         }
     }
     cars->CarDestroyed.Remove(subscription);
+    EXPECT_GT(recording.Recorder().StreamBytes(), 20u * FramesPerSecond) << "a move a frame";
 
     // The timed frames really played: targets went down and new columns came.
     EXPECT_GT(destroyed, 2);

@@ -306,7 +306,9 @@ TEST_F(SdlRenderTest, ClosingTheWindowRunsTheQuitHooksAndEndsTheRun) {
     platform::sdl::WindowOptions options;
     EXPECT_EQ(platform::sdl::RunWindowed(*engine, options), 0);
     EXPECT_TRUE(quitHookRan);
-    EXPECT_LE(engine->Time().frameCount, 4);
+    // The close pushed in frame 3 is read before the next refresh's frames: at most the six
+    // frames a slow refresh catches up (a loaded machine) come after it.
+    EXPECT_LE(engine->Time().frameCount, 3 + 6);
 }
 
 TEST_F(SdlRenderTest, F1ShowsTheDebugShapes) {

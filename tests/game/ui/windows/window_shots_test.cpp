@@ -90,7 +90,8 @@ struct Stage : engine::Component {
         std::vector<engine::Button*> found;
         window->GetGameObject().GetComponentsInChildren(found);
         for (engine::Button* b : found) {
-            // A panel that is not shown (the donation window's confirmation) is not drawn.
+            // A panel that is not shown (the donation window's confirmation, or
+            // Save replay where saving is not offered) is not drawn.
             if (!b->GetGameObject().ActiveInHierarchy()) continue;
             if (auto* rt = b->GetGameObject().GetComponent<engine::RectTransform>())
                 buttons.push_back(rt->ScreenPosition());
