@@ -10,11 +10,11 @@ Usage: scripted_player.py OUT
 import sys
 import zlib
 
-PLAY = (270, 445)
-PAUSE = (482, 903)
-RESUME = (270, 539)
-RESTART = (270, 434)
-SOUND = (405, 235)
+PLAY = (270, 550)
+PAUSE = (482, 904)
+RESUME = (270, 582)
+RESTART = (270, 477)
+SOUND = (270, 282)
 
 
 def varint(n):
