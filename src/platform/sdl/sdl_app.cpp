@@ -220,15 +220,16 @@ public:
     }
 
 private:
-    // How many game frames are due after `dt` s of real time. A frame is run once three
-    // quarters of it are owed, so the display's jitter around the game's own pace neither
-    // skips nor doubles a frame; a long hitch runs at most MaxFrameSeconds of frames.
+    // How many game frames are due after `dt` s of real time. A frame is run once half of it
+    // is owed, so a display at the game's own pace runs one a picture however late in the
+    // picture the step is called (a browser calls it anywhere in its frame); a long hitch runs
+    // at most MaxFrameSeconds of frames.
     int FramesOwed(float dt) {
         _owed += dt;
-        int frames = static_cast<int>(std::floor(_owed / GameFrameSeconds + 0.25));
+        int frames = static_cast<int>(std::floor(_owed / GameFrameSeconds + 0.5));
         frames = std::clamp(frames, 0, MaxFramesAtOnce);
         _owed -= frames * GameFrameSeconds;
-        _owed = std::clamp(_owed, -0.25 * GameFrameSeconds, GameFrameSeconds);
+        _owed = std::clamp(_owed, -0.5 * GameFrameSeconds, GameFrameSeconds);
         return frames;
     }
     // Waits, without vsync to wait for, until the next game frame is due.
@@ -236,7 +237,7 @@ private:
 #ifndef __EMSCRIPTEN__
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - since) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-        const double due = (0.75 - _owed / GameFrameSeconds) * GameFrameSeconds;
+        const double due = (0.5 - _owed / GameFrameSeconds) * GameFrameSeconds;
         if (spent < due) SDL_Delay(static_cast<Uint32>((due - spent) * 1000.0) + 1);
 #endif
     }
