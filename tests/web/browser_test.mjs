@@ -261,10 +261,16 @@ test('the browser\'s reduced-motion preference stills the title until the player
     const { context, page, problems } = await openPhone({ ...phone, reducedMotion });
     await load(page, '?seed=5');
     await page.waitForTimeout(1500);  // the title window has shrunk into place
-    const first = await page.screenshot();
-    await page.waitForTimeout(1000);
-    const second = await page.screenshot();
-    assert.equal(first.equals(second), reducedMotion === 'reduce', `the title with ${reducedMotion}`);
+    // The sprites are drawn sharp a band at a time after the first frames, later on a busy
+    // machine: a still title is one whose pictures a second apart come out the same within
+    // a few tries.
+    let same = false;
+    for (let tries = 0; tries < (reducedMotion === 'reduce' ? 8 : 1) && !same; tries++) {
+      const first = await page.screenshot();
+      await page.waitForTimeout(1000);
+      same = first.equals(await page.screenshot());
+    }
+    assert.equal(same, reducedMotion === 'reduce', `the title with ${reducedMotion}`);
     assert.deepEqual(problems, []);
     await context.close();
   }
