@@ -36,7 +36,7 @@ Tween& Tween::SetRunWhilePaused(bool run) {
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
     if (IsActive()) {
-        TweenCallback& onUpdate = _system->ColdAt(_index).onUpdate;
+        TweenCallback& onUpdate = _system->RareAt(_index).onUpdate;
         onUpdate = std::move(callback);
         _system->HotAt(_index).hasUpdate = static_cast<bool>(onUpdate);
     }

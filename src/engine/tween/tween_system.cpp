@@ -34,6 +34,14 @@ Color ToColor(const glm::vec4& v) {
 
 // Brings Euler angles near zero by whole turns, which changes no orientation; an endless
 // spin would otherwise lose float precision as its angles grow.
+// A shortest turn keeps its quaternions in the start and end values, component for component.
+glm::vec4 ToVec4(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToQuat(const glm::vec4& v) {
+    return {v.w, v.x, v.y, v.z};
+}
+
 glm::vec3 WholeTurnsOff(const glm::vec3& degrees) {
     return 360.0f * glm::floor(degrees / 360.0f);
 }
@@ -41,7 +49,6 @@ glm::vec3 WholeTurnsOff(const glm::vec3& degrees) {
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {
-    _free.reserve(InitialChunks * ChunkSize);
     _active.reserve(InitialChunks * ChunkSize);
     for (int i = 0; i < InitialChunks; ++i) AddChunk();
 }
@@ -66,7 +73,14 @@ TweenSystem& TweenSystem::Current() {
 void TweenSystem::AddChunk() {
     const auto base = static_cast<uint32_t>(_chunks.size() * ChunkSize);
     _chunks.push_back(std::make_unique<Chunk>());
-    for (size_t i = ChunkSize; i-- > 0;) _free.push_back(base + static_cast<uint32_t>(i));
+    // The ring of free slots grows with the pool: the free ones first, in their order, then
+    // the new slots in ascending order.
+    std::vector<uint32_t> ring(_chunks.size() * ChunkSize);
+    for (size_t i = 0; i < _freeCount; ++i) ring[i] = _free[(_freeHead + i) % _free.size()];
+    for (size_t i = 0; i < ChunkSize; ++i) ring[_freeCount + i] = base + static_cast<uint32_t>(i);
+    _free.swap(ring);
+    _freeHead = 0;
+    _freeCount += ChunkSize;
 }
 
 const void* TweenSystem::KeyOf(const IColorTarget& target) {
@@ -91,9 +105,10 @@ bool TweenSystem::Running(uint32_t index, uint32_t generation) const {
 }
 
 Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, float duration) {
-    if (_free.empty()) AddChunk();
-    const uint32_t index = _free.back();
-    _free.pop_back();
+    if (_freeCount == 0) AddChunk();
+    const uint32_t index = _free[_freeHead];
+    if (++_freeHead == _free.size()) _freeHead = 0;
+    --_freeCount;
     Hot& hot = HotAt(index);
     hot.state = State::Running;
     hot.kind = kind;
@@ -136,9 +151,12 @@ Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float du
                           RotateMode mode) {
     const Kind kind = mode == RotateMode::Shortest ? Kind::Shortest : Kind::Beyond360;
     Tween t = Create(kind, &transform, &transform, true, duration);
-    HotAt(t._index).end = glm::vec4(euler, 0.0f);
-    TurnAt(t._index).qEnd = Transform::EulerToQuat(euler);
-    PrepareArc(t._index);
+    if (kind == Kind::Shortest) {
+        HotAt(t._index).end = ToVec4(Transform::EulerToQuat(euler));
+        PrepareArc(t._index);
+    } else {
+        HotAt(t._index).end = glm::vec4(euler, 0.0f);
+    }
     return t;
 }
 
@@ -167,7 +185,7 @@ Tween TweenSystem::Float(float from, float to, float duration, FloatSetter sette
     Hot& hot = HotAt(t._index);
     hot.start.x = from;
     hot.end.x = to;
-    ColdAt(t._index).setter = std::move(setter);
+    RareAt(t._index).setter = std::move(setter);
     return t;
 }
 
@@ -238,7 +256,7 @@ void TweenSystem::ReadCurrent(uint32_t index) {
             hot.start = glm::vec4(transform->LocalScale(), 0.0f);
             break;
         case Kind::Shortest:
-            TurnAt(index).qStart = transform->LocalRotation();
+            hot.start = ToVec4(transform->LocalRotation());
             break;
         case Kind::Beyond360:
             hot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f);
@@ -264,10 +282,8 @@ void TweenSystem::ApplyFrom(uint32_t index) {
     if (hot.kind == Kind::Delay || cold.swapped || hot.elapsed > 0.0 || cold.loopsDone > 0) return;
     cold.swapped = true;
     std::swap(hot.start, hot.end);
-    Turn& turn = TurnAt(index);
-    std::swap(turn.qStart, turn.qEnd);
     if (hot.kind == Kind::Shortest) PrepareArc(index);
-    Write(index, 0.0f);
+    Write(hot, index, 0.0f);
 }
 
 void TweenSystem::NextCycle(uint32_t index) {
@@ -280,10 +296,11 @@ void TweenSystem::NextCycle(uint32_t index) {
             break;
         case LoopType::Incremental:
             if (hot.kind == Kind::Shortest) {
-                Turn& turn = TurnAt(index);
-                const glm::quat step = turn.qEnd * glm::inverse(turn.qStart);
-                turn.qStart = turn.qEnd;
-                turn.qEnd = glm::normalize(step * turn.qEnd);
+                const glm::quat qStart = ToQuat(hot.start);
+                const glm::quat qEnd = ToQuat(hot.end);
+                const glm::quat step = qEnd * glm::inverse(qStart);
+                hot.start = hot.end;
+                hot.end = ToVec4(glm::normalize(step * qEnd));
                 PrepareArc(index);
             } else {
                 const glm::vec4 change = hot.end - hot.start;
@@ -300,11 +317,12 @@ void TweenSystem::NextCycle(uint32_t index) {
 }
 
 void TweenSystem::PrepareArc(uint32_t index) {
+    Hot& hot = HotAt(index);
     Turn& turn = TurnAt(index);
-    float cosine = glm::dot(turn.qStart, turn.qEnd);
+    float cosine = glm::dot(ToQuat(hot.start), ToQuat(hot.end));
     // q and -q are the same orientation; the one nearer the start gives the shorter turn.
     if (cosine < 0.0f) {
-        turn.qEnd = -turn.qEnd;
+        hot.end = ToVec4(-ToQuat(hot.end));
         cosine = -cosine;
     }
     if (cosine > 0.9999f) {
@@ -330,8 +348,7 @@ glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inv
 __attribute__((always_inline))
 #endif
 inline void
-TweenSystem::Write(uint32_t index, float t) {
-    Hot& hot = HotAt(index);
+TweenSystem::Write(Hot& hot, uint32_t index, float t) {
     auto* transform = static_cast<Transform*>(hot.target);
     switch (hot.kind) {
         case Kind::Position:
@@ -342,8 +359,8 @@ TweenSystem::Write(uint32_t index, float t) {
             break;
         case Kind::Shortest: {
             const Turn& turn = TurnAt(index);
-            transform->SetLocalRotation(
-                Slerp(turn.qStart, turn.qEnd, turn.arc, turn.inverseSinArc, t));
+            transform->SetLocalRotation(Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc,
+                                              turn.inverseSinArc, t));
             break;
         }
         case Kind::Beyond360:
@@ -363,7 +380,7 @@ TweenSystem::Write(uint32_t index, float t) {
                 ->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
             break;
         case Kind::Float: {
-            const FloatSetter& setter = ColdAt(index).setter;
+            const FloatSetter& setter = RareAt(index).setter;
             if (setter) setter(glm::mix(hot.start.x, hot.end.x, t));
             break;
         }
@@ -396,8 +413,8 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     }
     float progress = finished ? 1.0f : static_cast<float>(hot.elapsed / duration);
     if (hot.backward) progress = 1.0f - progress;
-    Write(index, EaseValue(hot.ease, progress));
-    if (hot.hasUpdate) cold.onUpdate();
+    Write(hot, index, EaseValue(hot.ease, progress));
+    if (hot.hasUpdate) RareAt(index).onUpdate();
     // The update callback may have killed this very tween. A slot is only reused after the
     // pass has moved past it, so its state still tells.
     if (hot.state != State::Running || !finished) return;
@@ -407,9 +424,12 @@ void TweenSystem::Advance(uint32_t index, double dt) {
 
 void TweenSystem::Prefetch(uint32_t index) const {
 #if defined(__GNUC__) || defined(__clang__)
-    // One line holds what a frame reads (but for a turn's quaternions, which are not fetched
-    // ahead: asking the kind here would wait for the line).
-    __builtin_prefetch(&HotAt(index));
+    // One line holds what a frame reads, but for a turn's arc: its line is shared by eight
+    // slots, so fetching it for every kind costs little, where asking the kind here would
+    // wait for the first line.
+    const Chunk& chunk = *_chunks[index / ChunkSize];
+    __builtin_prefetch(&chunk.hot[index % ChunkSize]);
+    __builtin_prefetch(&chunk.turn[index % ChunkSize]);
 #else
     (void)index;
 #endif
@@ -443,7 +463,7 @@ void TweenSystem::OnLateUpdate() {
                 hot.elapsed = elapsed;
                 float progress = static_cast<float>(elapsed / duration);
                 if (hot.backward) progress = 1.0f - progress;
-                Write(index, EaseValue(hot.ease, progress));
+                Write(hot, index, EaseValue(hot.ease, progress));
                 _active[kept++] = index;
                 continue;
             }
@@ -460,15 +480,24 @@ void TweenSystem::OnLateUpdate() {
 }
 
 void TweenSystem::Release(uint32_t index) {
-    HotAt(index).state = State::Free;
-    HotAt(index).target = nullptr;
+    Hot& hot = HotAt(index);
+    // Only a float has a setter, and only a tween marked for it an update callback.
+    if (hot.kind == Kind::Float || hot.hasUpdate) {
+        Rare& rare = RareAt(index);
+        rare.setter.Reset();
+        rare.onUpdate.Reset();
+    }
+    hot.state = State::Free;
+    hot.target = nullptr;
+    hot.hasUpdate = false;
     Cold& cold = ColdAt(index);
     cold.key = nullptr;
     cold.owned = false;
-    cold.setter.Reset();
-    cold.onUpdate.Reset();
     cold.onComplete.Reset();
-    _free.push_back(index);
+    // The ring holds every slot at most once, so it never overflows.
+    size_t at = _freeHead + _freeCount++;
+    if (at >= _free.size()) at -= _free.size();
+    _free[at] = index;
 }
 
 void TweenSystem::OnSceneUnloading() {

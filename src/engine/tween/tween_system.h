@@ -106,11 +106,12 @@ private:
     enum class State : uint8_t { Free, Running, Done };
 
     // A pass over thousands of tweens is bound by memory, so a tween's data is split by how
-    // often it is read. Everything a frame of a tween of position, scale, Euler angles,
-    // colour, alpha, fill or a float reads and writes fills one cache line, and these lines
-    // lie side by side; a turn the shortest way also reads its quaternions, kept apart; the
-    // rest (loop counts, handles, kill lists, callbacks) is read only when a cycle ends, and
-    // by the calls on handles.
+    // often it is read. Everything a frame of a tween reads and writes fills one cache line
+    // (a turn the shortest way keeps its two quaternions in place of the start and end values,
+    // and reads its arc from a small array beside), and these lines lie side by side; what a
+    // tween's start and end touch (its handle's generation, the list of its target's tweens,
+    // its completion) is a line and a half apart, and what few tweens have (a float's setter,
+    // an update callback) is further still.
     struct alignas(64) Hot {
         State state = State::Free;
         Kind kind = Kind::Delay;
@@ -125,17 +126,16 @@ private:
         float duration = 0.0f;
         double elapsed = 0.0;
         void* target = nullptr;  // Transform, IColorTarget or IFillTarget, by kind
-        glm::vec4 start{0.0f};
-        glm::vec4 end{0.0f};
+        glm::vec4 start{0.0f};   // a shortest turn: the start quaternion as x, y, z, w
+        glm::vec4 end{0.0f};     // and the end one
     };
     static_assert(sizeof(Hot) == 64, "a tween's every-frame data is one cache line");
     struct Turn {
-        glm::quat qStart{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::quat qEnd{1.0f, 0.0f, 0.0f, 0.0f};
-        float arc = 0.0f;  // angle between qStart and qEnd, radians; 0 blends linearly
+        float arc = 0.0f;  // angle between the start and end quaternions, radians; 0 blends linearly
         float inverseSinArc = 0.0f;
     };
     struct Cold {
+        TweenCallback onComplete;
         int loops = 1;
         int loopsDone = 0;
         uint32_t generation = 1;
@@ -144,15 +144,17 @@ private:
         const void* key = nullptr;              // what KillAll finds it by
         uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
         uint32_t nextSame = TargetIndex::None;
-        FloatSetter setter;
-        TweenCallback onUpdate;
-        TweenCallback onComplete;
+    };
+    struct Rare {
+        FloatSetter setter;      // a float's, the only kind that has one
+        TweenCallback onUpdate;  // set only when Hot::hasUpdate is
     };
     static constexpr size_t ChunkSize = 64;
     struct Chunk {
         std::array<Hot, ChunkSize> hot;
         std::array<Turn, ChunkSize> turn;
         std::array<Cold, ChunkSize> cold;
+        std::array<Rare, ChunkSize> rare;
     };
 
     static const void* KeyOf(const IColorTarget& target);
@@ -183,6 +185,7 @@ private:
     const Cold& ColdAt(uint32_t index) const {
         return _chunks[index / ChunkSize]->cold[index % ChunkSize];
     }
+    Rare& RareAt(uint32_t index) { return _chunks[index / ChunkSize]->rare[index % ChunkSize]; }
     // Whether a handle's tween is still running.
     bool Running(uint32_t index, uint32_t generation) const;
     Tween Create(Kind kind, void* target, const void* key, bool owned, float duration);
@@ -199,13 +202,17 @@ private:
     void ApplyFrom(uint32_t index);
     void NextCycle(uint32_t index);
     void PrepareArc(uint32_t index);
-    void Write(uint32_t index, float t);
+    void Write(Hot& hot, uint32_t index, float t);
     void Release(uint32_t index);
     void Prefetch(uint32_t index) const;
 
     Engine& _engine;
     std::vector<std::unique_ptr<Chunk>> _chunks;
-    std::vector<uint32_t> _free;    // LIFO, so recently used slots are reused first
+    // Free slots, taken in the order they were freed: tweens that start together and end
+    // together (a column's turns) keep neighbouring slots, so the pass reads them in order.
+    std::vector<uint32_t> _free;  // a ring of every slot's size
+    size_t _freeHead = 0;
+    size_t _freeCount = 0;
     std::vector<uint32_t> _active;  // in creation order, which is also update order; ended
                                     // tweens leave it on the next pass
     TargetIndex _byTarget;
