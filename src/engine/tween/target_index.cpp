@@ -32,22 +32,35 @@ uint32_t TargetIndex::Head(const void* key) const {
 
 void TargetIndex::SetHead(const void* key, uint32_t head) {
     if (!key) return;
-    size_t i = Find(key);
-    if (_entries[i].key) {
-        if (head == None)
-            Erase(i);
-        else
-            _entries[i].head = head;
+    if (head != None) {
+        HeadSlot(key) = head;
         return;
     }
-    if (head == None) return;
-    // Keep the table at most half full so runs stay short.
-    if ((_count + 1) * 2 > _entries.size()) {
-        Grow();
-        i = Find(key);
+    const size_t i = Find(key);
+    if (_entries[i].key) Erase(i);
+}
+
+uint32_t& TargetIndex::HeadSlot(const void* key) {
+    size_t i = Find(key);
+    if (!_entries[i].key) {
+        // Keep the table at most half full so runs stay short.
+        if ((_count + 1) * 2 > _entries.size()) {
+            Grow();
+            i = Find(key);
+        }
+        _entries[i] = {key, None};
+        ++_count;
     }
-    _entries[i] = {key, head};
-    ++_count;
+    return _entries[i].head;
+}
+
+uint32_t TargetIndex::Take(const void* key) {
+    if (!key) return None;
+    const size_t i = Find(key);
+    if (!_entries[i].key) return None;
+    const uint32_t head = _entries[i].head;
+    Erase(i);
+    return head;
 }
 
 void TargetIndex::Erase(size_t at) {

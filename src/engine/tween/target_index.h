@@ -19,6 +19,11 @@ public:
     uint32_t Head(const void* key) const;
     // Sets the head of the target's list; None removes the target.
     void SetHead(const void* key, uint32_t head);
+    // The head of the target's list, found or added (as None) in one look-up, for the caller
+    // to set at once to a head that is not None. The key is not null.
+    uint32_t& HeadSlot(const void* key);
+    // Removes the target and returns the head of its list, or None.
+    uint32_t Take(const void* key);
     size_t Count() const { return _count; }
 
 private:

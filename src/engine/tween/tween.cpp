@@ -18,8 +18,10 @@ Tween& Tween::From() {
 
 Tween& Tween::SetLoops(int count, LoopType type) {
     if (IsActive()) {
-        _system->ColdAt(_index).loops = count < 0 ? InfiniteLoops : (count == 0 ? 1 : count);
-        _system->HotAt(_index).loopType = type;
+        TweenSystem::Link& link = _system->LinkAt(_index);
+        link.loops = count < 0 ? InfiniteLoops : (count == 0 ? 1 : count);
+        link.loopType = type;
+        _system->HotAt(_index).lastCycle = TweenSystem::LastCycle(link);
     }
     return *this;
 }
@@ -44,7 +46,11 @@ Tween& Tween::OnUpdate(TweenCallback callback) {
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-    if (IsActive()) _system->ColdAt(_index).onComplete = std::move(callback);
+    if (IsActive()) {
+        TweenCallback& onComplete = _system->CompleteAt(_index);
+        onComplete = std::move(callback);
+        _system->HotAt(_index).hasComplete = static_cast<bool>(onComplete);
+    }
     return *this;
 }
 

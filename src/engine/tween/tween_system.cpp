@@ -1,5 +1,6 @@
 #include "engine/tween/tween_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -74,12 +75,17 @@ void TweenSystem::AddChunk() {
     const auto base = static_cast<uint32_t>(_chunks.size() * ChunkSize);
     _chunks.push_back(std::make_unique<Chunk>());
     // The ring of free slots grows with the pool: the free ones first, in their order, then
-    // the new slots in ascending order.
-    std::vector<uint32_t> ring(_chunks.size() * ChunkSize);
-    for (size_t i = 0; i < _freeCount; ++i) ring[i] = _free[(_freeHead + i) % _free.size()];
-    for (size_t i = 0; i < ChunkSize; ++i) ring[_freeCount + i] = base + static_cast<uint32_t>(i);
-    _free.swap(ring);
+    // the new slots in ascending order. The pool grows only once every slot is taken, when
+    // the ring is empty and nothing has to be moved.
+    if (_freeCount > 0) {
+        std::vector<FreeSlot> ring(_freeCount);
+        for (size_t i = 0; i < _freeCount; ++i) ring[i] = _free[(_freeHead + i) % _free.size()];
+        std::copy(ring.begin(), ring.end(), _free.begin());
+    }
     _freeHead = 0;
+    _free.resize(_chunks.size() * ChunkSize);
+    for (size_t i = 0; i < ChunkSize; ++i)
+        _free[_freeCount + i] = {base + static_cast<uint32_t>(i), 1};
     _freeCount += ChunkSize;
 }
 
@@ -93,146 +99,139 @@ const void* TweenSystem::KeyOf(const IFillTarget& target) {
     return &target;
 }
 
-Tween TweenSystem::CreateFor(Kind kind, void* target, const Object* owner, float duration) {
+Tween TweenSystem::CreateFor(Kind kind, void* target, const Object* owner, float duration,
+                             const glm::vec4& end) {
     // A component's tweens end as it is destroyed; any other target must outlive its tweens.
-    if (owner) return Create(kind, target, owner, true, duration);
-    return Create(kind, target, target, false, duration);
+    if (owner) return Create(kind, target, owner, true, duration, end);
+    return Create(kind, target, target, false, duration, end);
 }
 
 bool TweenSystem::Running(uint32_t index, uint32_t generation) const {
     if (index >= _chunks.size() * ChunkSize) return false;
-    return HotAt(index).state == State::Running && ColdAt(index).generation == generation;
+    const Hot& hot = HotAt(index);
+    return hot.state == State::Running && hot.generation == generation;
 }
 
-Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, float duration) {
+Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, float duration,
+                          const glm::vec4& end) {
     if (_freeCount == 0) AddChunk();
-    const uint32_t index = _free[_freeHead];
+    const FreeSlot slot = _free[_freeHead];
     if (++_freeHead == _free.size()) _freeHead = 0;
     --_freeCount;
-    Hot& hot = HotAt(index);
-    hot.state = State::Running;
-    hot.kind = kind;
-    hot.ease = DefaultEase;
-    hot.loopType = LoopType::Restart;
-    hot.paused = false;
-    hot.ignoreTimeScale = false;
-    hot.runWhilePaused = false;
-    hot.hasUpdate = false;
-    hot.backward = false;
-    hot.createdFrame = _engine.Time().frameCount;
-    hot.duration = duration > 0.0f ? duration : 0.0f;
-    hot.elapsed = 0.0;
-    hot.target = target;
-    Cold& cold = ColdAt(index);
-    cold.swapped = false;
-    cold.loops = 1;
-    cold.loopsDone = 0;
-    cold.key = key;
-    cold.owned = owned;
-    ReadCurrent(index);
-    Link(index);
+    const uint32_t index = slot.index;
+    // Built aside and stored whole: the slot's old line is never read.
+    Hot fresh;
+    fresh.state = State::Running;
+    fresh.kind = kind;
+    fresh.lastCycle = true;  // one cycle unless SetLoops says more
+    fresh.generation = slot.generation;
+    fresh.createdFrame = _engine.Time().frameCount;
+    fresh.duration = duration > 0.0f ? duration : 0.0f;
+    fresh.target = target;
+    fresh.start = CurrentValue(kind, target);
+    fresh.end = end;
+    if (kind == Kind::Shortest) TurnAt(index) = PrepareArc(fresh.start, fresh.end);
+    HotAt(index) = fresh;
+    Link& link = LinkAt(index);
+    link = Link{};
+    link.owned = owned;
+    LinkToKey(index, key);
     _active.push_back(index);
-    return Tween(this, index, cold.generation);
+    return Tween(this, index, slot.generation);
 }
 
 Tween TweenSystem::Move(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t = Create(Kind::Position, &transform, &transform, true, duration);
-    HotAt(t._index).end = glm::vec4(to, 0.0f);
-    return t;
+    return Create(Kind::Position, &transform, &transform, true, duration, glm::vec4(to, 0.0f));
 }
 
 Tween TweenSystem::Scale(Transform& transform, const glm::vec3& to, float duration) {
-    Tween t = Create(Kind::Scale, &transform, &transform, true, duration);
-    HotAt(t._index).end = glm::vec4(to, 0.0f);
-    return t;
+    return Create(Kind::Scale, &transform, &transform, true, duration, glm::vec4(to, 0.0f));
 }
 
 Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float duration,
                           RotateMode mode) {
-    const Kind kind = mode == RotateMode::Shortest ? Kind::Shortest : Kind::Beyond360;
-    Tween t = Create(kind, &transform, &transform, true, duration);
-    if (kind == Kind::Shortest) {
-        HotAt(t._index).end = ToVec4(Transform::EulerToQuat(euler));
-        PrepareArc(t._index);
-    } else {
-        HotAt(t._index).end = glm::vec4(euler, 0.0f);
-    }
-    return t;
+    if (mode == RotateMode::Shortest)
+        return Create(Kind::Shortest, &transform, &transform, true, duration,
+                      ToVec4(Transform::EulerToQuat(euler)));
+    return Create(Kind::Beyond360, &transform, &transform, true, duration,
+                  glm::vec4(euler, 0.0f));
 }
 
 Tween TweenSystem::ColorOf(IColorTarget& target, const Object* owner, const engine::Color& to,
                            float duration) {
-    Tween t = CreateFor(Kind::Color, &target, owner, duration);
-    HotAt(t._index).end = ToVec4(to);
-    return t;
+    return CreateFor(Kind::Color, &target, owner, duration, ToVec4(to));
 }
 
 Tween TweenSystem::FadeOf(IColorTarget& target, const Object* owner, float alpha, float duration) {
-    Tween t = CreateFor(Kind::Alpha, &target, owner, duration);
-    HotAt(t._index).end.x = alpha;
-    return t;
+    return CreateFor(Kind::Alpha, &target, owner, duration, glm::vec4(alpha, 0.0f, 0.0f, 0.0f));
 }
 
 Tween TweenSystem::FillOf(IFillTarget& target, const Object* owner, float amount, float duration) {
-    Tween t = CreateFor(Kind::Fill, &target, owner, duration);
-    HotAt(t._index).end.x = amount;
-    return t;
+    return CreateFor(Kind::Fill, &target, owner, duration, glm::vec4(amount, 0.0f, 0.0f, 0.0f));
 }
 
 Tween TweenSystem::Float(float from, float to, float duration, FloatSetter setter,
                          const Object* owner) {
-    Tween t = Create(Kind::Float, nullptr, owner, owner != nullptr, duration);
-    Hot& hot = HotAt(t._index);
-    hot.start.x = from;
-    hot.end.x = to;
+    Tween t = Create(Kind::Float, nullptr, owner, owner != nullptr, duration,
+                     glm::vec4(to, 0.0f, 0.0f, 0.0f));
+    HotAt(t._index).start.x = from;
     RareAt(t._index).setter = std::move(setter);
     return t;
 }
 
 Tween TweenSystem::Delay(float seconds, TweenCallback action, bool ignoreTimeScale,
                          const Object* owner) {
-    Tween t = Create(Kind::Delay, nullptr, owner, owner != nullptr, seconds);
-    HotAt(t._index).ignoreTimeScale = ignoreTimeScale;
-    ColdAt(t._index).onComplete = std::move(action);
+    Tween t = Create(Kind::Delay, nullptr, owner, owner != nullptr, seconds, glm::vec4(0.0f));
+    Hot& hot = HotAt(t._index);
+    hot.ignoreTimeScale = ignoreTimeScale;
+    TweenCallback& complete = CompleteAt(t._index);
+    complete = std::move(action);
+    hot.hasComplete = static_cast<bool>(complete);
     return t;
 }
 
-void TweenSystem::Link(uint32_t index) {
-    Cold& cold = ColdAt(index);
-    cold.prevSame = cold.nextSame = TargetIndex::None;
-    if (!cold.key) return;
-    const uint32_t head = _byTarget.Head(cold.key);
-    cold.nextSame = head;
-    if (head != TargetIndex::None) ColdAt(head).prevSame = index;
-    _byTarget.SetHead(cold.key, index);
+void TweenSystem::LinkToKey(uint32_t index, const void* key) {
+    Link& link = LinkAt(index);
+    link.key = key;
+    link.prevSame = link.nextSame = TargetIndex::None;
+    if (!key) return;
+    uint32_t& head = _byTarget.HeadSlot(key);
+    link.nextSame = head;
+    if (head != TargetIndex::None) LinkAt(head).prevSame = index;
+    head = index;
 }
 
 void TweenSystem::Unlink(uint32_t index) {
-    Cold& cold = ColdAt(index);
-    if (!cold.key) return;
-    if (cold.prevSame != TargetIndex::None)
-        ColdAt(cold.prevSame).nextSame = cold.nextSame;
+    Link& link = LinkAt(index);
+    if (!link.key) return;
+    if (link.prevSame != TargetIndex::None)
+        LinkAt(link.prevSame).nextSame = link.nextSame;
     else
-        _byTarget.SetHead(cold.key, cold.nextSame);
-    if (cold.nextSame != TargetIndex::None) ColdAt(cold.nextSame).prevSame = cold.prevSame;
-    cold.prevSame = cold.nextSame = TargetIndex::None;
+        _byTarget.SetHead(link.key, link.nextSame);
+    if (link.nextSame != TargetIndex::None) LinkAt(link.nextSame).prevSame = link.prevSame;
+    link.prevSame = link.nextSame = TargetIndex::None;
+}
+
+void TweenSystem::MarkDone(Hot& hot) {
+    // Its handles see it ended by its state; the slot's next tween carries a new generation.
+    hot.state = State::Done;
 }
 
 void TweenSystem::Retire(uint32_t index) {
     Hot& hot = HotAt(index);
     if (hot.state != State::Running) return;
     Unlink(index);
-    hot.state = State::Done;
-    Cold& cold = ColdAt(index);
-    if (++cold.generation == 0) cold.generation = 1;  // 0 is the empty handle's
+    MarkDone(hot);
 }
 
 int TweenSystem::KillKey(const void* key) {
+    // The whole list leaves the index at once; each of its tweens is running.
     int killed = 0;
-    for (uint32_t i = _byTarget.Head(key); i != TargetIndex::None;) {
-        const uint32_t next = ColdAt(i).nextSame;
-        Retire(i);
-        ++killed;
+    for (uint32_t i = _byTarget.Take(key); i != TargetIndex::None; ++killed) {
+        Link& link = LinkAt(i);
+        const uint32_t next = link.nextSame;
+        link.prevSame = link.nextSame = TargetIndex::None;
+        MarkDone(HotAt(i));
         i = next;
     }
     return killed;
@@ -245,50 +244,43 @@ size_t TweenSystem::ActiveCount() const {
     return count;
 }
 
-void TweenSystem::ReadCurrent(uint32_t index) {
-    Hot& hot = HotAt(index);
-    auto* transform = static_cast<Transform*>(hot.target);
-    switch (hot.kind) {
+glm::vec4 TweenSystem::CurrentValue(Kind kind, void* target) {
+    auto* transform = static_cast<Transform*>(target);
+    switch (kind) {
         case Kind::Position:
-            hot.start = glm::vec4(transform->Position(), 0.0f);
-            break;
+            return glm::vec4(transform->Position(), 0.0f);
         case Kind::Scale:
-            hot.start = glm::vec4(transform->LocalScale(), 0.0f);
-            break;
+            return glm::vec4(transform->LocalScale(), 0.0f);
         case Kind::Shortest:
-            hot.start = ToVec4(transform->LocalRotation());
-            break;
+            return ToVec4(transform->LocalRotation());
         case Kind::Beyond360:
-            hot.start = glm::vec4(transform->LocalEulerAngles(), 0.0f);
-            break;
+            return glm::vec4(transform->LocalEulerAngles(), 0.0f);
         case Kind::Color:
-            hot.start = ToVec4(static_cast<IColorTarget*>(hot.target)->GetColor());
-            break;
+            return ToVec4(static_cast<IColorTarget*>(target)->GetColor());
         case Kind::Alpha:
-            hot.start.x = static_cast<IColorTarget*>(hot.target)->GetColor().a;
-            break;
+            return {static_cast<IColorTarget*>(target)->GetColor().a, 0.0f, 0.0f, 0.0f};
         case Kind::Fill:
-            hot.start.x = static_cast<IFillTarget*>(hot.target)->GetFillAmount();
-            break;
+            return {static_cast<IFillTarget*>(target)->GetFillAmount(), 0.0f, 0.0f, 0.0f};
         case Kind::Float:
         case Kind::Delay:
             break;
     }
+    return glm::vec4(0.0f);
 }
 
 void TweenSystem::ApplyFrom(uint32_t index) {
     Hot& hot = HotAt(index);
-    Cold& cold = ColdAt(index);
-    if (hot.kind == Kind::Delay || cold.swapped || hot.elapsed > 0.0 || cold.loopsDone > 0) return;
-    cold.swapped = true;
+    Link& link = LinkAt(index);
+    if (hot.kind == Kind::Delay || link.swapped || hot.elapsed > 0.0 || link.loopsDone > 0) return;
+    link.swapped = true;
     std::swap(hot.start, hot.end);
-    if (hot.kind == Kind::Shortest) PrepareArc(index);
+    if (hot.kind == Kind::Shortest) TurnAt(index) = PrepareArc(hot.start, hot.end);
     Write(hot, index, 0.0f);
 }
 
 void TweenSystem::NextCycle(uint32_t index) {
     Hot& hot = HotAt(index);
-    switch (hot.loopType) {
+    switch (LinkAt(index).loopType) {
         case LoopType::Restart:
             break;
         case LoopType::Yoyo:
@@ -301,7 +293,7 @@ void TweenSystem::NextCycle(uint32_t index) {
                 const glm::quat step = qEnd * glm::inverse(qStart);
                 hot.start = hot.end;
                 hot.end = ToVec4(glm::normalize(step * qEnd));
-                PrepareArc(index);
+                TurnAt(index) = PrepareArc(hot.start, hot.end);
             } else {
                 const glm::vec4 change = hot.end - hot.start;
                 hot.start = hot.end;
@@ -316,21 +308,16 @@ void TweenSystem::NextCycle(uint32_t index) {
     }
 }
 
-void TweenSystem::PrepareArc(uint32_t index) {
-    Hot& hot = HotAt(index);
-    Turn& turn = TurnAt(index);
-    float cosine = glm::dot(ToQuat(hot.start), ToQuat(hot.end));
+TweenSystem::Turn TweenSystem::PrepareArc(const glm::vec4& start, glm::vec4& end) {
+    float cosine = glm::dot(ToQuat(start), ToQuat(end));
     // q and -q are the same orientation; the one nearer the start gives the shorter turn.
     if (cosine < 0.0f) {
-        hot.end = ToVec4(-ToQuat(hot.end));
+        end = ToVec4(-ToQuat(end));
         cosine = -cosine;
     }
-    if (cosine > 0.9999f) {
-        turn.arc = 0.0f;
-        return;
-    }
-    turn.arc = std::acos(cosine);
-    turn.inverseSinArc = 1.0f / std::sin(turn.arc);
+    if (cosine > 0.9999f) return {};
+    const float arc = std::acos(cosine);
+    return {arc, 1.0f / std::sin(arc)};
 }
 
 namespace {
@@ -392,13 +379,13 @@ TweenSystem::Write(Hot& hot, uint32_t index, float t) {
 void TweenSystem::Advance(uint32_t index, double dt) {
     // Slots live in fixed chunks, so these references survive callbacks that start tweens.
     Hot& hot = HotAt(index);
-    Cold& cold = ColdAt(index);
+    Link& link = LinkAt(index);
     const double duration = hot.duration;
     bool finished = duration <= 0.0;
     if (!finished) {
         hot.elapsed += dt;
         for (int cycles = 0; hot.elapsed >= duration - EndTolerance;) {
-            if (cold.loops >= 0 && cold.loopsDone + 1 >= cold.loops) {
+            if (hot.lastCycle) {
                 finished = true;
                 break;
             }
@@ -407,7 +394,10 @@ void TweenSystem::Advance(uint32_t index, double dt) {
                 break;
             }
             hot.elapsed = std::max(0.0, hot.elapsed - duration);
-            if (cold.loops >= 0) ++cold.loopsDone;
+            if (link.loops >= 0) {
+                ++link.loopsDone;
+                hot.lastCycle = LastCycle(link);
+            }
             NextCycle(index);
         }
     }
@@ -419,7 +409,7 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     // pass has moved past it, so its state still tells.
     if (hot.state != State::Running || !finished) return;
     Retire(index);
-    if (cold.onComplete) cold.onComplete();
+    if (hot.hasComplete) CompleteAt(index)();
 }
 
 void TweenSystem::Prefetch(uint32_t index) const {
@@ -487,22 +477,21 @@ void TweenSystem::Release(uint32_t index) {
         rare.setter.Reset();
         rare.onUpdate.Reset();
     }
+    if (hot.hasComplete) CompleteAt(index).Reset();
+    // The next start writes the rest of the slot whole.
     hot.state = State::Free;
     hot.target = nullptr;
-    hot.hasUpdate = false;
-    Cold& cold = ColdAt(index);
-    cold.key = nullptr;
-    cold.owned = false;
-    cold.onComplete.Reset();
     // The ring holds every slot at most once, so it never overflows.
     size_t at = _freeHead + _freeCount++;
     if (at >= _free.size()) at -= _free.size();
-    _free[at] = index;
+    uint32_t next = hot.generation + 1;
+    if (next == 0) next = 1;  // 0 is the empty handle's
+    _free[at] = {index, next};
 }
 
 void TweenSystem::OnSceneUnloading() {
     for (uint32_t index : _active)
-        if (!ColdAt(index).owned) Retire(index);
+        if (!LinkAt(index).owned) Retire(index);
 }
 
 void TweenSystem::OnObjectDestroyed(GameObject& object) {

@@ -106,22 +106,25 @@ private:
     enum class State : uint8_t { Free, Running, Done };
 
     // A pass over thousands of tweens is bound by memory, so a tween's data is split by how
-    // often it is read. Everything a frame of a tween reads and writes fills one cache line
-    // (a turn the shortest way keeps its two quaternions in place of the start and end values,
-    // and reads its arc from a small array beside), and these lines lie side by side; what a
-    // tween's start and end touch (its handle's generation, the list of its target's tweens,
-    // its completion) is a line and a half apart, and what few tweens have (a float's setter,
-    // an update callback) is further still.
+    // often it is read. Everything a frame of a tween reads and writes, and what a handle
+    // asks, fills one cache line (a turn the shortest way keeps its two quaternions in place
+    // of the start and end values, and reads its arc from a small array beside), and these
+    // lines lie side by side. A start writes that line whole, without reading it. What a
+    // start and an end touch besides (the list of the target's tweens, the loop counts) is
+    // half a line; a completion, a float's setter and an update callback are apart, touched
+    // only by the tweens that have one.
     struct alignas(64) Hot {
         State state = State::Free;
         Kind kind = Kind::Delay;
         Ease ease = DefaultEase;
-        LoopType loopType = LoopType::Restart;
         bool paused : 1 = false;
         bool ignoreTimeScale : 1 = false;
         bool runWhilePaused : 1 = false;
         bool backward : 1 = false;
-        bool hasUpdate : 1 = false;
+        bool hasUpdate : 1 = false;    // Rare::onUpdate is set
+        bool hasComplete : 1 = false;  // the completion is set
+        bool lastCycle : 1 = false;    // the running cycle is the last one (see LastCycle)
+        uint32_t generation = 1;       // the running tween's handles name it
         int createdFrame = 0;
         float duration = 0.0f;
         double elapsed = 0.0;
@@ -134,17 +137,19 @@ private:
         float arc = 0.0f;  // angle between the start and end quaternions, radians; 0 blends linearly
         float inverseSinArc = 0.0f;
     };
-    struct Cold {
-        TweenCallback onComplete;
-        int loops = 1;
-        int loopsDone = 0;
-        uint32_t generation = 1;
-        bool owned = false;                     // tied to an engine object, not to the scene
-        bool swapped = false;                   // From has been applied
+    struct Link {
         const void* key = nullptr;              // what KillAll finds it by
         uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
         uint32_t nextSame = TargetIndex::None;
+        int loops = 1;
+        int loopsDone = 0;
+        LoopType loopType = LoopType::Restart;
+        bool owned = false;    // tied to an engine object, not to the scene
+        bool swapped = false;  // From has been applied
     };
+    static bool LastCycle(const Link& link) {
+        return link.loops >= 0 && link.loopsDone + 1 >= link.loops;
+    }
     struct Rare {
         FloatSetter setter;      // a float's, the only kind that has one
         TweenCallback onUpdate;  // set only when Hot::hasUpdate is
@@ -153,8 +158,14 @@ private:
     struct Chunk {
         std::array<Hot, ChunkSize> hot;
         std::array<Turn, ChunkSize> turn;
-        std::array<Cold, ChunkSize> cold;
+        std::array<Link, ChunkSize> link;
+        std::array<TweenCallback, ChunkSize> complete;  // set only when Hot::hasComplete is
         std::array<Rare, ChunkSize> rare;
+    };
+    // A free slot and the generation its next tween's handles will carry.
+    struct FreeSlot {
+        uint32_t index = 0;
+        uint32_t generation = 1;
     };
 
     static const void* KeyOf(const IColorTarget& target);
@@ -174,34 +185,44 @@ private:
     Tween FadeOf(IColorTarget& target, const Object* owner, float alpha, float duration);
     Tween FillOf(IFillTarget& target, const Object* owner, float amount, float duration);
     // A target that is an engine object is killed by its key as it is destroyed.
-    Tween CreateFor(Kind kind, void* target, const Object* owner, float duration);
+    Tween CreateFor(Kind kind, void* target, const Object* owner, float duration,
+                    const glm::vec4& end);
 
     Hot& HotAt(uint32_t index) { return _chunks[index / ChunkSize]->hot[index % ChunkSize]; }
     const Hot& HotAt(uint32_t index) const {
         return _chunks[index / ChunkSize]->hot[index % ChunkSize];
     }
     Turn& TurnAt(uint32_t index) { return _chunks[index / ChunkSize]->turn[index % ChunkSize]; }
-    Cold& ColdAt(uint32_t index) { return _chunks[index / ChunkSize]->cold[index % ChunkSize]; }
-    const Cold& ColdAt(uint32_t index) const {
-        return _chunks[index / ChunkSize]->cold[index % ChunkSize];
+    Link& LinkAt(uint32_t index) { return _chunks[index / ChunkSize]->link[index % ChunkSize]; }
+    const Link& LinkAt(uint32_t index) const {
+        return _chunks[index / ChunkSize]->link[index % ChunkSize];
+    }
+    TweenCallback& CompleteAt(uint32_t index) {
+        return _chunks[index / ChunkSize]->complete[index % ChunkSize];
     }
     Rare& RareAt(uint32_t index) { return _chunks[index / ChunkSize]->rare[index % ChunkSize]; }
     // Whether a handle's tween is still running.
     bool Running(uint32_t index, uint32_t generation) const;
-    Tween Create(Kind kind, void* target, const void* key, bool owned, float duration);
+    // Starts a tween toward `end` from the target's current value (a float's start is set
+    // after).
+    Tween Create(Kind kind, void* target, const void* key, bool owned, float duration,
+                 const glm::vec4& end);
     void AddChunk();
-    void Link(uint32_t index);
+    void LinkToKey(uint32_t index, const void* key);
     void Unlink(uint32_t index);
     // Ends a tween: its handle goes stale at once; the slot is reused after the frame's pass.
     void Retire(uint32_t index);
+    static void MarkDone(Hot& hot);
     int KillKey(const void* key);
     void Advance(uint32_t index, double dt);
     // The time this frame gives the tween: none while game time is paused, unless it runs then.
     static double FrameTime(const Hot& hot, const TimeState& time);
-    void ReadCurrent(uint32_t index);
+    // The target's value that a tween of the kind starts from.
+    static glm::vec4 CurrentValue(Kind kind, void* target);
     void ApplyFrom(uint32_t index);
     void NextCycle(uint32_t index);
-    void PrepareArc(uint32_t index);
+    // Makes the end quaternion the one nearer the start and measures the arc between them.
+    static Turn PrepareArc(const glm::vec4& start, glm::vec4& end);
     void Write(Hot& hot, uint32_t index, float t);
     void Release(uint32_t index);
     void Prefetch(uint32_t index) const;
@@ -210,7 +231,7 @@ private:
     std::vector<std::unique_ptr<Chunk>> _chunks;
     // Free slots, taken in the order they were freed: tweens that start together and end
     // together (a column's turns) keep neighbouring slots, so the pass reads them in order.
-    std::vector<uint32_t> _free;  // a ring of every slot's size
+    std::vector<FreeSlot> _free;  // a ring of every slot's size
     size_t _freeHead = 0;
     size_t _freeCount = 0;
     std::vector<uint32_t> _active;  // in creation order, which is also update order; ended

@@ -105,13 +105,28 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
     std::mt19937 rng(7);
     for (int step = 0; step < 20000; ++step) {
         const void* key = &keys[rng() % keys.size()];
-        if (rng() % 3 == 0) {
-            index.SetHead(key, TargetIndex::None);
-            reference.erase(key);
-        } else {
-            const uint32_t head = rng() % 1000;
-            index.SetHead(key, head);
-            reference[key] = head;
+        const uint32_t head = rng() % 1000;
+        switch (rng() % 6) {
+            case 0:
+                index.SetHead(key, TargetIndex::None);
+                reference.erase(key);
+                break;
+            case 1: {
+                auto it = reference.find(key);
+                ASSERT_EQ(index.Take(key), it == reference.end() ? TargetIndex::None : it->second)
+                    << step;
+                reference.erase(key);
+                break;
+            }
+            case 2:
+            case 3:
+                index.HeadSlot(key) = head;
+                reference[key] = head;
+                break;
+            default:
+                index.SetHead(key, head);
+                reference[key] = head;
+                break;
         }
         if (step % 97 == 0) {
             ASSERT_EQ(index.Count(), reference.size()) << step;
@@ -123,6 +138,7 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
         }
     }
     EXPECT_EQ(index.Head(nullptr), TargetIndex::None);
+    EXPECT_EQ(index.Take(nullptr), TargetIndex::None);
 }
 
 }  // namespace

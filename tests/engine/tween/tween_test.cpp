@@ -296,12 +296,16 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutCompletingAndStaleHandlesDoNothing) {
     EXPECT_NEAR(T().Position().x, 5.0f, 1e-3f);
     EXPECT_EQ(completions, 0);
 
-    // The freed slot is reused; the old handle must not reach the new tween.
+    // More calls than the pool has slots, so the freed slot is certainly reused; the old
+    // handle must not reach the tween that took it.
+    std::vector<Tween> calls;
+    for (int i = 0; i < 2000; ++i) calls.push_back(Tweens::Delay(0.5f, [] {}));
     Tween fresh = Tweens::Move(T(), {0, 0, 0}, 1).SetEase(Ease::Linear);
     t.Kill();
     t.Pause();
     t.SetEase(Ease::InCirc).SetLoops(5, LoopType::Yoyo).OnComplete([&] { completions += 100; });
     EXPECT_TRUE(fresh.IsPlaying());
+    for (const Tween& call : calls) ASSERT_TRUE(call.IsPlaying());
     Run(1.0f);
     EXPECT_NEAR(T().Position().x, 0.0f, 1e-3f);
     EXPECT_FALSE(fresh.IsActive());
