@@ -48,7 +48,7 @@ skylock_module(audio DEPENDS list core)
 # No engine header names Box2D or Bullet (scripts/check-includes holds that), so they stay
 # private to their modules.
 skylock_module(physics2d DEPENDS list core PRIVATE ${SKYLOCK_BOX2D}
-               INTERNAL physics2d_world.h)
+               INTERNAL physics2d_world.h collider_shape.h)
 skylock_module(physics3d DEPENDS list core PRIVATE ${SKYLOCK_BULLET}
                INTERNAL physics3d_world.h)
 skylock_module(render DEPENDS list core random)

@@ -78,6 +78,15 @@ void Transform::ResolveWorld() const {
     _worldStale = false;
 }
 
+uint64_t Transform::ChainChange() const {
+    uint64_t latest = _changedAt;
+    for (const Transform* p = _parent; p; p = p->_parent) {
+        if (!p->_worldStale) return std::max(latest, p->_world.changedAt);
+        latest = std::max(latest, p->_changedAt);
+    }
+    return latest;
+}
+
 glm::mat4 Transform::WorldToLocal() const {
     const WorldPlacement& w = World();
     if (_inverseStale) {

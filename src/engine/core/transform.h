@@ -87,7 +87,7 @@ public:
     static uint64_t Tick() { return s_clock++; }
     // When this transform or one of its parents last changed (its world placement, its
     // parent, or its local values).
-    uint64_t LastChange() const { return World().changedAt; }
+    uint64_t LastChange() const { return _worldStale ? ChainChange() : _world.changedAt; }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -114,6 +114,8 @@ private:
         return _world;
     }
     void ResolveWorld() const;
+    // The latest change up the chain of parents, read without working out world values.
+    uint64_t ChainChange() const;
     // A stale transform's children are all stale too (a child is brought up to date only after
     // its parent), so marking stops at one that already is.
     void MarkWorldStale() {

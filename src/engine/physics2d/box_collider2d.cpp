@@ -1,11 +1,10 @@
 #include "engine/physics2d/box_collider2d.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_reader.h"
+#include "engine/physics2d/collider_shape.h"
 
 namespace engine {
 
@@ -25,15 +24,12 @@ void BoxCollider2D::ReadFields(FieldReader& r) {
     if (_size.x < 0 || _size.y < 0) r.Fail("size", "must not be negative");
 }
 
-b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
-                                        const glm::vec2& scale) const {
+void BoxCollider2D::BuildShape(const glm::vec2& scale, ColliderShape& out) const {
     const float hx = std::max(MinHalfExtent, 0.5f * _size.x * std::abs(scale.x));
     const float hy = std::max(MinHalfExtent, 0.5f * _size.y * std::abs(scale.y));
     const glm::vec2 center = Offset() * scale;
-    b2PolygonShape shape;
-    shape.SetAsBox(hx, hy, b2Vec2(center.x, center.y), 0.0f);
-    def.shape = &shape;
-    return body.CreateFixture(&def);
+    out.isCircle = false;
+    out.polygon.SetAsBox(hx, hy, b2Vec2(center.x, center.y), 0.0f);
 }
 
 }  // namespace engine

@@ -15,8 +15,7 @@ public:
     void ReadFields(FieldReader& r);
 
 protected:
-    b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def,
-                             const glm::vec2& scale) const override;
+    void BuildShape(const glm::vec2& scale, ColliderShape& out) const override;
 
 private:
     glm::vec2 _size{1.0f};

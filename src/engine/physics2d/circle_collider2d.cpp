@@ -1,11 +1,10 @@
 #include "engine/physics2d/circle_collider2d.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_reader.h"
+#include "engine/physics2d/collider_shape.h"
 
 namespace engine {
 
@@ -24,14 +23,12 @@ void CircleCollider2D::ReadFields(FieldReader& r) {
     if (_radius < 0) r.Fail("radius", "must not be negative");
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
-                                           const glm::vec2& scale) const {
+void CircleCollider2D::BuildShape(const glm::vec2& scale, ColliderShape& out) const {
     const glm::vec2 center = Offset() * scale;
-    b2CircleShape shape;
-    shape.m_radius = std::max(MinRadius, _radius * std::max(std::abs(scale.x), std::abs(scale.y)));
-    shape.m_p.Set(center.x, center.y);
-    def.shape = &shape;
-    return body.CreateFixture(&def);
+    out.isCircle = true;
+    out.circle.m_radius =
+        std::max(MinRadius, _radius * std::max(std::abs(scale.x), std::abs(scale.y)));
+    out.circle.m_p.Set(center.x, center.y);
 }
 
 }  // namespace engine

@@ -9,10 +9,10 @@
 
 class b2Body;
 class b2Fixture;
-struct b2FixtureDef;
 
 namespace engine {
 
+struct ColliderShape;
 class FieldReader;
 class Physics2DWorld;
 class Rigidbody2D;
@@ -46,9 +46,8 @@ protected:
     // Reads "isTrigger", "layer" and "offset".
     void ReadCommonFields(FieldReader& r);
     void MarkShapeDirty() { _shapeDirty = true; }
-    // Adds this collider's shape to `body`, scaled by the object's world scale.
-    virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def,
-                                     const glm::vec2& scale) const = 0;
+    // This collider's shape, scaled by the object's world scale.
+    virtual void BuildShape(const glm::vec2& scale, ColliderShape& out) const = 0;
 
 private:
     friend class Physics2DWorld;

@@ -2,14 +2,18 @@
 
 #include <box2d/box2d.h>
 
+#include <math.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/touching_pairs.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/collider_shape.h"
 #include "engine/physics2d/rigidbody2d.h"
 
 namespace engine {
@@ -28,6 +32,11 @@ constexpr size_t MaxPendingMovesOnRemoval = 256;
 constexpr int ReservedStack = 32;
 constexpr int ReservedMoves = 8192;
 constexpr int ReservedPairs = 2048;
+
+// A kept collider's bound is its shape's reach around its position, widened by this share of
+// the distances involved (and as much again in units), far more than the rounding of placing
+// the shape's points can move them.
+constexpr float BoundSlack = 1e-4f;
 
 struct Pose2D {
     glm::vec2 position;
@@ -89,29 +98,6 @@ private:
     std::uint32_t (*_id)(Collider2D*);
 };
 
-class ClosestRay final : public b2RayCastCallback {
-public:
-    ClosestRay(std::uint32_t mask, QueryTriggers triggers) : _mask(mask), _triggers(triggers) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        Collider2D* c = ColliderOf(fixture);
-        if (!Accepts(c, _mask, _triggers)) return -1.0f;  // not there: carry on unclipped
-        found = c;
-        this->point = {point.x, point.y};
-        this->normal = {normal.x, normal.y};
-        this->fraction = fraction;
-        return fraction;
-    }
-    Collider2D* found = nullptr;
-    glm::vec2 point{0.0f};
-    glm::vec2 normal{0.0f};
-    float fraction = 1.0f;
-
-private:
-    std::uint32_t _mask;
-    QueryTriggers _triggers;
-};
-
 // Box2D only makes contacts that involve a dynamic body; a kinematic Rigidbody2D moved by
 // code still touches the colliders it passes, found here by overlap tests.
 class KinematicOverlaps final : public b2QueryCallback {
@@ -133,6 +119,58 @@ private:
     std::vector<std::pair<Collider2D*, Collider2D*>>& _out;
 };
 
+// How far from the body's origin any point of the shape lies, its skin included.
+float ReachOf(const ColliderShape& shape) {
+    if (shape.isCircle) return shape.circle.m_p.Length() + shape.circle.m_radius;
+    float reach = 0.0f;
+    for (int i = 0; i < shape.polygon.m_count; ++i)
+        reach = std::max(reach, shape.polygon.m_vertices[i].Length());
+    return reach + shape.polygon.m_radius;
+}
+
+}  // namespace
+
+class Physics2DWorld::ClosestRay final : public b2RayCastCallback {
+public:
+    ClosestRay(std::uint32_t mask, QueryTriggers triggers) : _mask(mask), _triggers(triggers) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (!Accepts(c)) return -1.0f;  // not there: carry on unclipped
+        found = c;
+        this->point = {point.x, point.y};
+        this->normal = {normal.x, normal.y};
+        this->fraction = fraction;
+        return fraction;
+    }
+    Collider2D* found = nullptr;
+    glm::vec2 point{0.0f};
+    glm::vec2 normal{0.0f};
+    float fraction = 1.0f;
+    bool Accepts(const Collider2D* c) const { return engine::Accepts(c, _mask, _triggers); }
+
+private:
+    std::uint32_t _mask;
+    QueryTriggers _triggers;
+};
+
+struct Physics2DWorld::Kept {
+    ColliderShape shape;
+    // The pose Box2D would hold for the collider's static body, changed only when the object
+    // moves by more than PoseEpsilon, as that body would be.
+    glm::vec2 position{0.0f};
+    float angle = 0.0f;
+    float reach = 0.0f;
+    bool placed = false;  // pose and shape both there
+    // Box2D's transform of that pose, worked out when a query first needs it.
+    bool transformStale = true;
+    b2Transform transform;
+};
+
+namespace {
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
 }  // namespace
 
 Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
@@ -140,6 +178,8 @@ Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f,
     // stop their contacts from being updated.
     _box2d->SetAllowSleeping(false);
     _colliders.reserve(256);
+    _bounds.reserve(256);
+    _kept.reserve(256);
     _bodies.reserve(64);
     _touching.reserve(64);
     _current.reserve(64);
@@ -220,6 +260,21 @@ void Physics2DWorld::Add(Collider2D& c) {
     c._rigidbody = rb && rb->_world == this ? rb : nullptr;
     c._index = _colliders.size();
     _colliders.push_back(&c);
+    _bounds.push_back(EmptyBound());
+    _kept.emplace_back();
+}
+
+Physics2DWorld::Bound Physics2DWorld::EmptyBound() {
+    return {{Infinity, Infinity}, {-Infinity, -Infinity}};
+}
+
+bool Physics2DWorld::Keeps(const Collider2D& c) const {
+    return _keepsColliders && !c._rigidbody;
+}
+
+void Physics2DWorld::Forget(size_t index) {
+    _kept[index].placed = false;
+    _bounds[index] = EmptyBound();
 }
 
 void Physics2DWorld::Remove(Collider2D& c) {
@@ -235,6 +290,7 @@ void Physics2DWorld::Remove(Collider2D& c) {
     c._rigidbody = nullptr;
     c._world = nullptr;
     _colliders[c._index] = nullptr;
+    Forget(c._index);
     ++_holes;
     std::erase_if(_touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
     // Closing the gaps now and then keeps a teardown of many colliders linear.
@@ -242,13 +298,26 @@ void Physics2DWorld::Remove(Collider2D& c) {
 }
 
 void Physics2DWorld::CloseHoles() {
-    std::erase(_colliders, nullptr);
-    for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_index = i;
+    size_t to = 0;
+    for (size_t from = 0; from < _colliders.size(); ++from) {
+        if (!_colliders[from]) continue;
+        if (from != to) {
+            _colliders[to] = _colliders[from];
+            _bounds[to] = _bounds[from];
+            _kept[to] = _kept[from];
+        }
+        _colliders[to]->_index = to;
+        ++to;
+    }
+    _colliders.resize(to);
+    _bounds.resize(to);
+    _kept.resize(to);
     _holes = 0;
 }
 
 void Physics2DWorld::Add(Rigidbody2D& rb) {
     if (rb._world) return;
+    if (rb._type == Rigidbody2D::BodyType::Dynamic) BodyTurnedDynamic();
     rb._world = this;
     const Pose2D pose = PoseOf(rb.GetTransform());
     b2BodyDef def;
@@ -274,7 +343,38 @@ void Physics2DWorld::Add(Rigidbody2D& rb) {
         c->_fixture = nullptr;
         c->_rigidbody = &rb;
         c->_shapeDirty = true;
+        Forget(c->_index);
     }
+}
+
+void Physics2DWorld::BodyTurnedDynamic() {
+    if (!_keepsColliders) return;
+    // Each kept collider becomes the static body it stands for, at the pose it was kept at;
+    // one not placed yet gets its body at its next sync, as before.
+    _keepsColliders = false;
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider2D* c = _colliders[i];
+        if (!c || c->_rigidbody || !_kept[i].placed) continue;
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(_kept[i].position.x, _kept[i].position.y);
+        def.angle = _kept[i].angle;
+        c->_ownBody = _box2d->CreateBody(&def);
+        CreateFixture(*c, *c->_ownBody, c->_builtScale);
+        Forget(i);
+    }
+}
+
+void Physics2DWorld::CreateFixture(Collider2D& c, b2Body& body, const glm::vec2& scale) {
+    ColliderShape shape;
+    c.BuildShape(scale, shape);
+    b2FixtureDef def;
+    def.shape = &shape.Get();
+    def.isSensor = c._isTrigger;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c._fixture = body.CreateFixture(&def);
+    ++_pendingMoves;
 }
 
 void Physics2DWorld::Remove(Rigidbody2D& rb) {
@@ -311,10 +411,16 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
+    const bool keeps = Keeps(c);
+    const bool built = keeps ? _kept[c._index].placed : c._fixture != nullptr;
     // A collider whose object has not moved since its last sync is still up to date.
-    if (c._fixture && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
+    if (built && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
     c._syncedAt = now;
     const Pose2D pose = PoseOf(c.GetTransform());
+    if (keeps) {
+        KeepCollider(c, pose.position, pose.angle, pose.scale);
+        return;
+    }
     const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
     if (c._rigidbody) {
@@ -340,14 +446,53 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
         glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
     if (c._fixture && !c._shapeDirty && !rescaled) return;
     if (c._fixture) body->DestroyFixture(c._fixture);
-    b2FixtureDef def;
-    def.isSensor = c._isTrigger;
-    def.density = 1.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c._fixture = c.CreateFixture(*body, def, scale);
-    ++_pendingMoves;
+    CreateFixture(c, *body, scale);
     c._builtScale = scale;
     c._shapeDirty = false;
+}
+
+void Physics2DWorld::KeepCollider(Collider2D& c, const glm::vec2& position, float angle,
+                                  const glm::vec2& scale) {
+    // What SyncCollider does to a static body and its fixture, done to the kept pose and shape.
+    Kept& k = _kept[c._index];
+    bool moved = false;
+    if (!k.placed || Differs({position, angle}, k.position, k.angle)) {
+        k.position = position;
+        k.angle = angle;
+        k.transformStale = true;
+        moved = true;
+    }
+    const bool rescaled =
+        glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
+    if (!k.placed || c._shapeDirty || rescaled) {
+        c.BuildShape(scale, k.shape);
+        k.reach = ReachOf(k.shape);
+        c._builtScale = scale;
+        c._shapeDirty = false;
+        k.placed = true;
+        moved = true;
+    }
+    if (!moved) return;
+    const float far = std::max(std::abs(k.position.x), std::abs(k.position.y));
+    const float r = k.reach + BoundSlack * (1.0f + k.reach + far);
+    _bounds[c._index] = {k.position - r, k.position + r};
+}
+
+const b2Transform& Physics2DWorld::KeptTransform(size_t index) {
+    Kept& k = _kept[index];
+    if (k.transformStale) {
+        // b2Rot::Set from the angle, as b2Body does it: Box2D's library turns its angle into
+        // a rotation with sincosf, which a build without optimisation would not call for
+        // b2Rot::Set's sinf and cosf, so it is called by name.
+        float s = 0.0f;
+        float c = 1.0f;
+        sincosf(k.angle, &s, &c);
+        k.transform.p.Set(k.position.x, k.position.y);
+        k.transform.q.s = s;
+        k.transform.q.c = c;
+        k.transformStale = false;
+    }
+    return k.transform;
 }
 
 void Physics2DWorld::SyncTransforms() {
@@ -384,14 +529,30 @@ void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
 }
 
 Collider2D* Physics2DWorld::OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
-                                            QueryTriggers triggers) const {
+                                            QueryTriggers triggers) {
     const b2Vec2 p(point.x, point.y);
     PointQuery query(p, layerMask, triggers, [](Collider2D* c) { return c->_id; });
     b2AABB box;
     box.lowerBound = p - b2Vec2(PoseEpsilon, PoseEpsilon);
     box.upperBound = p + b2Vec2(PoseEpsilon, PoseEpsilon);
     _box2d->QueryAABB(&query, box);
-    return query.found;
+    Collider2D* found = query.found;
+    if (!_keepsColliders) return found;
+    // The kept colliders are in the order of their ids: the first that holds the point is the
+    // one with the smallest id among them.
+    for (size_t i = 0; i < _bounds.size(); ++i) {
+        const Bound& b = _bounds[i];
+        if (point.x < b.min.x || point.x > b.max.x || point.y < b.min.y || point.y > b.max.y)
+            continue;
+        Collider2D* c = _colliders[i];
+        if (found && found->_id < c->_id) break;
+        if (!Accepts(c, layerMask, triggers) ||
+            !_kept[i].shape.Get().TestPoint(KeptTransform(i), p))
+            continue;
+        found = c;
+        break;
+    }
+    return found;
 }
 
 Collider2D* Physics2DWorld::OverlapPoint(const glm::vec2& point, std::uint32_t layerMask,
@@ -418,12 +579,57 @@ RaycastHit2D Physics2DWorld::Raycast(const glm::vec2& origin, const glm::vec2& d
     ClosestRay ray(layerMask, triggers);
     const glm::vec2 end = origin + d * length;
     _box2d->RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    if (_keepsColliders) RaycastKept(origin, end, ray);
     if (!ray.found) return hit;
     hit.collider = ray.found;
     hit.point = ray.point;
     hit.normal = ray.normal;
     hit.distance = ray.fraction * length;
     return hit;
+}
+
+void Physics2DWorld::RaycastKept(const glm::vec2& origin, const glm::vec2& end, ClosestRay& ray) {
+    // What Box2D's ray cast reports of the kept colliders: the nearest hit (a shape's entry
+    // fraction does not depend on how far the ray was clipped), its point worked out as
+    // Box2D works it out. An exact tie goes to the smaller id.
+    b2RayCastInput input;
+    input.p1.Set(origin.x, origin.y);
+    input.p2.Set(end.x, end.y);
+    input.maxFraction = 1.0f;
+    const glm::vec2 low = glm::min(origin, end);
+    const glm::vec2 high = glm::max(origin, end);
+    for (size_t i = 0; i < _bounds.size(); ++i) {
+        const Bound& b = _bounds[i];
+        if (high.x < b.min.x || low.x > b.max.x || high.y < b.min.y || low.y > b.max.y)
+            continue;
+        Collider2D* c = _colliders[i];
+        if (!ray.Accepts(c)) continue;
+        b2RayCastOutput output;
+        if (!_kept[i].shape.Get().RayCast(&output, input, KeptTransform(i), 0)) continue;
+        const float fraction = output.fraction;
+        if (ray.found && (fraction > ray.fraction ||
+                          (fraction == ray.fraction && ray.found->_id < c->_id)))
+            continue;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        ray.found = c;
+        ray.point = {point.x, point.y};
+        ray.normal = {output.normal.x, output.normal.y};
+        ray.fraction = fraction;
+    }
+}
+
+void Physics2DWorld::CollectKeptOverlaps(const b2Fixture& fixture) {
+    // What KinematicOverlaps finds among the kept colliders.
+    const b2AABB& box = fixture.GetAABB(0);
+    const b2Transform& xf = fixture.GetBody()->GetTransform();
+    for (size_t i = 0; i < _bounds.size(); ++i) {
+        const Bound& b = _bounds[i];
+        if (box.upperBound.x < b.min.x || box.lowerBound.x > b.max.x ||
+            box.upperBound.y < b.min.y || box.lowerBound.y > b.max.y)
+            continue;
+        if (b2TestOverlap(fixture.GetShape(), 0, &_kept[i].shape.Get(), 0, xf, KeptTransform(i)))
+            _overlaps.emplace_back(ColliderOf(const_cast<b2Fixture*>(&fixture)), _colliders[i]);
+    }
 }
 
 bool Physics2DWorld::Before(const Pair& x, const Pair& y) {
@@ -446,6 +652,7 @@ void Physics2DWorld::CollectContacts() {
             _overlaps.clear();
             KinematicOverlaps query(*f, _overlaps);
             _box2d->QueryAABB(&query, f->GetAABB(0));
+            if (_keepsColliders) CollectKeptOverlaps(*f);
             for (auto [a, b] : _overlaps) {
                 if (!a || !b) continue;
                 if (b->_id < a->_id) std::swap(a, b);

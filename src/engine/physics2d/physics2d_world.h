@@ -12,6 +12,8 @@
 
 class b2World;
 class b2Body;
+class b2Fixture;
+struct b2Transform;
 
 namespace engine {
 
@@ -23,10 +25,18 @@ class Transform;
 // their transforms (and rigid bodies that code has moved), steps the world, writes the rigid
 // bodies' poses back to their transforms, then tells both objects of every contact that began
 // or ended. A pair touches when one side is a rigid body: Box2D's contacts for dynamic bodies,
-// overlap tests for kinematic ones; colliders that only follow transforms are static bodies
-// and never meet each other. Notifications are collected after the step, so a callback may
-// move, disable or destroy anything. A collider that leaves the world ends its contacts
-// without notifications.
+// overlap tests for kinematic ones; colliders that only follow transforms never meet each
+// other. Notifications are collected after the step, so a callback may move, disable or
+// destroy anything. A collider that leaves the world ends its contacts without notifications.
+//
+// Colliders that only follow transforms stay out of Box2D's broad phase for as long as the
+// world has no dynamic body: the world keeps their poses and shapes itself, with a bound
+// around each, and answers queries by testing the shapes whose bounds hold the point or meet
+// the ray with Box2D's own shape tests, at the same poses Box2D would hold (the same pose
+// updates, the same rotation from the angle), so every answer is the one Box2D's broad phase
+// would give. Following a moving group is then a bound written per collider, where Box2D
+// would refit and re-insert each one. The first dynamic body, which needs them to bounce off,
+// moves them into Box2D as static bodies for the rest of the world's life.
 class Physics2DWorld : public EngineSystem {
 public:
     Physics2DWorld();
@@ -56,13 +66,31 @@ public:
     void OnFixedStep(float fixedDeltaTime) override;
     void OnObjectDestroyed(GameObject& object) override;
 
+    // Called when a rigid body of the world becomes dynamic.
+    void BodyTurnedDynamic();
+
 private:
+    struct Kept;  // a collider's pose and shape while the world keeps it (see above)
+    class ClosestRay;
+    struct Bound {
+        glm::vec2 min;
+        glm::vec2 max;
+    };
     struct Pair {
         Collider2D* a;  // the one added first
         Collider2D* b;
     };
     // `now` is the transform clock's reading for this sync.
     void SyncCollider(Collider2D& collider, std::uint64_t now);
+    void KeepCollider(Collider2D& collider, const glm::vec2& position, float angle,
+                      const glm::vec2& scale);
+    bool Keeps(const Collider2D& collider) const;
+    static Bound EmptyBound();
+    // The collider at `index` is no longer kept.
+    void Forget(size_t index);
+    const b2Transform& KeptTransform(size_t index);
+    void MoveKeptIntoBox2D();
+    void CreateFixture(Collider2D& collider, b2Body& body, const glm::vec2& scale);
     void CloseHoles();
     void ReserveBox2D();
     // A step of no time: Box2D takes note of the moved shapes and does nothing else.
@@ -73,13 +101,20 @@ private:
     void SyncBody(Rigidbody2D& body);
     void WriteBack(Rigidbody2D& body);
     Collider2D* OverlapPointNow(const glm::vec2& point, std::uint32_t layerMask,
-                                QueryTriggers triggers) const;
+                                QueryTriggers triggers);
+    void CollectKeptOverlaps(const b2Fixture& fixture);
+    void RaycastKept(const glm::vec2& origin, const glm::vec2& end, ClosestRay& ray);
     void CollectContacts();
     void DeliverEvents();
     static bool Before(const Pair& x, const Pair& y);
 
     std::unique_ptr<b2World> _box2d;
     std::vector<Collider2D*> _colliders;  // in the order they were added; nullptr: removed
+    // Beside each collider of _colliders (same index): its bound and what the world keeps of
+    // it. A bound that holds nothing stands for a collider not kept (or not yet placed).
+    std::vector<Bound> _bounds;
+    std::vector<Kept> _kept;
+    bool _keepsColliders = true;  // until the first dynamic body
     size_t _holes = 0;
     std::vector<Rigidbody2D*> _bodies;  // in the order they were added; nullptr: removed
     size_t _bodyHoles = 0;

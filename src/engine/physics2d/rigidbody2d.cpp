@@ -82,6 +82,7 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::ApplySettings() {
     if (!_body) return;
+    if (_type == BodyType::Dynamic) _world->BodyTurnedDynamic();
     _body->SetType(_type == BodyType::Dynamic ? b2_dynamicBody : b2_kinematicBody);
     _body->SetGravityScale(_gravityScale);
     _body->SetFixedRotation(_freezeRotation);

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,117 @@ TEST_F(Physics2DTest, ColliderUnderAMovedRotatedScaledParentIsHitWhereItIsDrawn)
     base.GetTransform().SetPosition({-20, 5, 0});
     EXPECT_EQ(HitName({1, 0}, {0, -1}, 0.1f), "");
     EXPECT_EQ(HitName({-19, 5}, {0, -1}, 0.1f), "Car");
+}
+
+// Until a dynamic body joins, the world itself holds the colliders that follow transforms;
+// from then on Box2D does. The same scene moved the same way answers every query the same,
+// to the bit, both ways: moves too small to follow, turns, rescales, circles, boxes, offsets,
+// triggers, rays from inside and from outside.
+TEST_F(Physics2DTest, QueriesAnswerTheSameToTheBitWhetherTheWorldOrBox2DHoldsTheColliders) {
+    struct Answer {
+        int hit;
+        glm::vec2 point, normal;
+        float distance;
+        int under;
+    };
+    auto play = [&](bool dynamicBodyJoins) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        GameObject& group = E().CreateObject("Group");
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 40; ++i) {
+            GameObject& o = E().CreateObject(std::to_string(i), &group.GetTransform());
+            o.GetTransform().SetLocalPosition({4 * unit(random), 4 * unit(random), 0});
+            o.GetTransform().SetLocalEulerAngles({0, 0, 180 * unit(random)});
+            if (i % 3 == 0) {
+                auto& circle = o.AddComponent<CircleCollider2D>();
+                circle.SetRadius(0.4f + 0.2f * unit(random));
+                circle.SetOffset({0.1f, 0});
+            } else {
+                auto& box = o.AddComponent<BoxCollider2D>();
+                box.SetSize({0.6f + 0.3f * unit(random), 0.9f});
+                box.SetOffset({0, 0.1f * unit(random)});
+            }
+            o.GetComponent<Collider2D>()->SetTrigger(i % 7 == 3);
+            objects.push_back(&o);
+        }
+        auto indexOf = [&](const Collider2D* c) {
+            for (size_t i = 0; i < objects.size(); ++i)
+                if (c && &c->GetGameObject() == objects[i]) return static_cast<int>(i);
+            return -1;
+        };
+        std::vector<Answer> answers;
+        glm::vec2 at(0.0f);
+        float turn = 0.0f;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 1 && dynamicBodyJoins) {
+                GameObject& ball = E().CreateObject("Ball");
+                ball.GetTransform().SetPosition({100, 100, 0});
+                ball.AddComponent<CircleCollider2D>();
+                ball.AddComponent<Rigidbody2D>();
+            }
+            const bool slight = frame % 5 == 0;  // less than the world follows
+            at += slight ? glm::vec2(3e-6f, 1e-6f) : glm::vec2(0.05f, 0.02f);
+            turn += slight ? 1e-4f : 2.0f;
+            group.GetTransform().SetPosition({at, 0});
+            group.GetTransform().SetLocalEulerAngles({0, 0, turn});
+            Transform& own = objects[frame % objects.size()]->GetTransform();
+            own.SetLocalEulerAngles(own.LocalEulerAngles() + glm::vec3(0, 0, 10));
+            if (frame % 17 == 0) own.SetLocalScale({1.2f, 0.8f, 1});
+            runner.Step();
+            for (int q = 0; q < 20; ++q) {
+                const glm::vec2 origin = at + 5.0f * glm::vec2(unit(random), unit(random));
+                const float heading = 3.1415927f * unit(random);
+                const glm::vec2 dir(std::cos(heading), std::sin(heading));
+                const float length = 1.5f * (1.0f + unit(random));
+                const QueryTriggers triggers = q % 2 ? QueryTriggers::Collide
+                                                     : QueryTriggers::Ignore;
+                const RaycastHit2D hit = Physics2D::Raycast(
+                    origin, dir, length, Layers::DefaultRaycastLayers, triggers);
+                Collider2D* under =
+                    Physics2D::OverlapPoint(origin, Layers::DefaultRaycastLayers, triggers);
+                answers.push_back(
+                    {indexOf(hit.collider), hit.point, hit.normal, hit.distance, indexOf(under)});
+            }
+        }
+        E().Destroy(group);
+        runner.Step();
+        return answers;
+    };
+    const std::vector<Answer> kept = play(false);
+    const std::vector<Answer> inBox2D = play(true);
+    ASSERT_EQ(kept.size(), inBox2D.size());
+    int hits = 0;
+    int under = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Answer& a = kept[i];
+        const Answer& b = inBox2D[i];
+        ASSERT_EQ(a.hit, b.hit) << i;
+        ASSERT_EQ(a.under, b.under) << i;
+        ASSERT_EQ(a.point, b.point) << i;
+        ASSERT_EQ(a.normal, b.normal) << i;
+        ASSERT_EQ(a.distance, b.distance) << i;
+        hits += a.hit >= 0 && a.hit != a.under;
+        under += a.under >= 0;
+    }
+    // Both kinds of answer were met often enough for the comparison to mean something.
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(under, 200);
+}
+
+TEST_F(Physics2DTest, DynamicBodyThatJoinsLaterLandsOnCollidersTheWorldHeldTillThen) {
+    GameObject* ground = nullptr;
+    Make<BoxCollider2D>("Ground", {0, 0}, &ground).SetSize({10, 1});
+    auto& groundLog = ground->AddComponent<ContactLog>();
+    EXPECT_EQ(HitName({3, 2}, {0, -1}, 2.0f), "Ground");  // placed before any body
+    ground->GetTransform().SetPosition({0, -1, 0});       // and moved since
+    GameObject* ball = nullptr;
+    Make<CircleCollider2D>("Ball", {0, 2}, &ball).SetRadius(0.5f);
+    ball->AddComponent<Rigidbody2D>().SetGravityScale(1.0f);
+    runner.Step(100);  // two seconds: it would have fallen 19 units
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.0f, 0.05f);
+    EXPECT_EQ(groundLog.log, std::vector<std::string>{"+Ball"});
+    EXPECT_EQ(HitName({3, 2}, {0, -1}, 2.5f), "Ground");
 }
 
 TEST_F(Physics2DTest, CollidersMovedEveryStepWithoutABodyHoldNoGrowingMemory) {
