@@ -18,6 +18,14 @@
 
 namespace engine {
 
+// Where PlacementOf puts an object: `right` is its x axis, whose direction is its angle
+// about z.
+struct Placement2D {
+    glm::vec2 position;
+    glm::vec2 right;
+    glm::vec2 scale;
+};
+
 namespace {
 
 constexpr float PoseEpsilon = 1e-5f;
@@ -46,7 +54,7 @@ struct Pose2D {
 
 // The world placement in one walk up the parents (the transform's own accessors walk once
 // each), composed as the transform composes it: parent translation, rotation, then scale.
-Pose2D PoseOf(const Transform& t) {
+Placement2D PlacementOf(const Transform& t) {
     glm::vec3 position = t.LocalPosition();
     glm::quat rotation = t.LocalRotation();
     glm::vec3 scale = t.LocalScale();
@@ -56,16 +64,45 @@ Pose2D PoseOf(const Transform& t) {
         scale = p->LocalScale() * scale;
     }
     const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
-    return {{position.x, position.y}, std::atan2(right.y, right.x), {scale.x, scale.y}};
+    return {{position.x, position.y}, {right.x, right.y}, {scale.x, scale.y}};
+}
+
+float AngleOf(const glm::vec2& right) {
+    return std::atan2(right.y, right.x);
+}
+
+Pose2D PoseOf(const Transform& t) {
+    const Placement2D p = PlacementOf(t);
+    return {p.position, AngleOf(p.right), p.scale};
 }
 
 float AngleDifference(float a, float b) {
     return std::abs(std::remainder(a - b, 2.0f * glm::pi<float>()));
 }
 
+bool Differs(const glm::vec2& x, const glm::vec2& y) {
+    return glm::any(glm::greaterThan(glm::abs(x - y), glm::vec2(PoseEpsilon)));
+}
+
 bool Differs(const Pose2D& x, const glm::vec2& position, float angle) {
-    return glm::any(glm::greaterThan(glm::abs(x.position - position), glm::vec2(PoseEpsilon))) ||
-           AngleDifference(x.angle, angle) > PoseEpsilon;
+    return Differs(x.position, position) || AngleDifference(x.angle, angle) > PoseEpsilon;
+}
+
+// Whether the angles of two x axes differ by more than PoseEpsilon as AngleDifference of
+// their AngleOf tells, told from the sine between them where that is clear: a sine above
+// 1.5e-5 (or axes more than a quarter turn apart) is an angle above it, one below 5e-6 an
+// angle below it, far beyond what atan2f's and the difference's rounding (under 1e-6) and the
+// sine's own can move. In between, the angles themselves decide.
+enum class Turn { No, Yes, Unclear };
+Turn TurnedBeyondEpsilon(const glm::vec2& a, const glm::vec2& b) {
+    if (a == b) return Turn::No;
+    const float norms = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (!(norms > 1e-6f)) return Turn::Unclear;
+    if (glm::dot(a, b) <= 0.0f) return Turn::Yes;
+    const float sine = std::abs(a.x * b.y - a.y * b.x) / norms;
+    if (sine > 1.5e-5f) return Turn::Yes;
+    if (sine < 5e-6f) return Turn::No;
+    return Turn::Unclear;
 }
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
@@ -157,9 +194,12 @@ private:
 struct Physics2DWorld::Kept {
     ColliderShape shape;
     // The pose Box2D would hold for the collider's static body, changed only when the object
-    // moves by more than PoseEpsilon, as that body would be.
+    // moves by more than PoseEpsilon, as that body would be: its position and the x axis
+    // whose AngleOf is its angle.
     glm::vec2 position{0.0f};
+    glm::vec2 right{1.0f, 0.0f};
     float angle = 0.0f;
+    bool angleStale = true;
     float reach = 0.0f;
     bool placed = false;  // pose and shape both there
     // Box2D's transform of that pose, worked out when a query first needs it.
@@ -358,7 +398,7 @@ void Physics2DWorld::BodyTurnedDynamic() {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(_kept[i].position.x, _kept[i].position.y);
-        def.angle = _kept[i].angle;
+        def.angle = KeptAngle(_kept[i]);
         c->_ownBody = _box2d->CreateBody(&def);
         CreateFixture(*c, *c->_ownBody, c->_builtScale);
         Forget(i);
@@ -416,11 +456,11 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
     // A collider whose object has not moved since its last sync is still up to date.
     if (built && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
     c._syncedAt = now;
-    const Pose2D pose = PoseOf(c.GetTransform());
     if (keeps) {
-        KeepCollider(c, pose.position, pose.angle, pose.scale);
+        KeepCollider(c, PlacementOf(c.GetTransform()));
         return;
     }
+    const Pose2D pose = PoseOf(c.GetTransform());
     const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
     if (c._rigidbody) {
@@ -451,17 +491,40 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
     c._shapeDirty = false;
 }
 
-void Physics2DWorld::KeepCollider(Collider2D& c, const glm::vec2& position, float angle,
-                                  const glm::vec2& scale) {
-    // What SyncCollider does to a static body and its fixture, done to the kept pose and shape.
+bool Physics2DWorld::Moved(Kept& k, const glm::vec2& position, const glm::vec2& right) {
+    if (Differs(position, k.position)) return true;
+    switch (TurnedBeyondEpsilon(k.right, right)) {
+        case Turn::No:
+            return false;
+        case Turn::Yes:
+            return true;
+        case Turn::Unclear:
+            break;
+    }
+    return AngleDifference(AngleOf(right), KeptAngle(k)) > PoseEpsilon;
+}
+
+float Physics2DWorld::KeptAngle(Kept& k) {
+    if (k.angleStale) {
+        k.angle = AngleOf(k.right);
+        k.angleStale = false;
+    }
+    return k.angle;
+}
+
+void Physics2DWorld::KeepCollider(Collider2D& c, const Placement2D& placement) {
+    // What SyncCollider does to a static body and its fixture, done to the kept pose and
+    // shape. The angle is the x axis's, worked out only when a query or a close call needs it.
     Kept& k = _kept[c._index];
     bool moved = false;
-    if (!k.placed || Differs({position, angle}, k.position, k.angle)) {
-        k.position = position;
-        k.angle = angle;
+    if (!k.placed || Moved(k, placement.position, placement.right)) {
+        k.position = placement.position;
+        k.right = placement.right;
+        k.angleStale = true;
         k.transformStale = true;
         moved = true;
     }
+    const glm::vec2& scale = placement.scale;
     const bool rescaled =
         glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
     if (!k.placed || c._shapeDirty || rescaled) {
@@ -486,7 +549,7 @@ const b2Transform& Physics2DWorld::KeptTransform(size_t index) {
         // b2Rot::Set's sinf and cosf, so it is called by name.
         float s = 0.0f;
         float c = 1.0f;
-        sincosf(k.angle, &s, &c);
+        sincosf(KeptAngle(k), &s, &c);
         k.transform.p.Set(k.position.x, k.position.y);
         k.transform.q.s = s;
         k.transform.q.c = c;

@@ -19,6 +19,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+struct Placement2D;
 class Transform;
 
 // The Box2D world behind the 2D colliders. Each fixed step it moves the bodies that follow
@@ -82,8 +83,9 @@ private:
     };
     // `now` is the transform clock's reading for this sync.
     void SyncCollider(Collider2D& collider, std::uint64_t now);
-    void KeepCollider(Collider2D& collider, const glm::vec2& position, float angle,
-                      const glm::vec2& scale);
+    void KeepCollider(Collider2D& collider, const Placement2D& placement);
+    static bool Moved(Kept& kept, const glm::vec2& position, const glm::vec2& right);
+    static float KeptAngle(Kept& kept);
     bool Keeps(const Collider2D& collider) const;
     static Bound EmptyBound();
     // The collider at `index` is no longer kept.

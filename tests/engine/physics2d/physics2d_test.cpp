@@ -206,9 +206,20 @@ TEST_F(Physics2DTest, QueriesAnswerTheSameToTheBitWhetherTheWorldOrBox2DHoldsThe
                 ball.AddComponent<CircleCollider2D>();
                 ball.AddComponent<Rigidbody2D>();
             }
-            const bool slight = frame % 5 == 0;  // less than the world follows
-            at += slight ? glm::vec2(3e-6f, 1e-6f) : glm::vec2(0.05f, 0.02f);
-            turn += slight ? 1e-4f : 2.0f;
+            // Every fifth frame the group moves by less than the world follows, every fifth
+            // but one it only turns by about what the world follows (1e-5 radians).
+            switch (frame % 5) {
+                case 0:
+                    at += glm::vec2(3e-6f, 1e-6f);
+                    turn += 1e-4f;
+                    break;
+                case 1:
+                    turn += 5e-4f + 1e-4f * unit(random);
+                    break;
+                default:
+                    at += glm::vec2(0.05f, 0.02f);
+                    turn += 2.0f;
+            }
             group.GetTransform().SetPosition({at, 0});
             group.GetTransform().SetLocalEulerAngles({0, 0, turn});
             Transform& own = objects[frame % objects.size()]->GetTransform();
