@@ -85,6 +85,9 @@ public:
     // whether an object has moved since. (Changes only read the clock: setting a placement
     // stays one store more.)
     static uint64_t Tick() { return s_clock++; }
+    // The clock's reading at the latest change of any transform: nothing has changed since a
+    // Tick that returned at least this.
+    static uint64_t LastTouch() { return s_lastTouch; }
     // When this transform or one of its parents last changed (its world placement, its
     // parent, or its local values).
     uint64_t LastChange() const { return _worldStale ? ChainChange() : _world.changedAt; }
@@ -107,6 +110,7 @@ private:
     void DetachChild(Transform* child);
     void Touch() {
         _changedAt = s_clock;
+        s_lastTouch = s_clock;
         MarkWorldStale();
     }
     const WorldPlacement& World() const {
@@ -126,6 +130,7 @@ private:
     }
 
     static inline uint64_t s_clock = 1;
+    static inline uint64_t s_lastTouch = 0;
 
     GameObject* _owner;
     Transform* _parent = nullptr;

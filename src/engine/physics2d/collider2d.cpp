@@ -10,6 +10,11 @@ Collider2D::~Collider2D() {
     if (_world) _world->Remove(*this);
 }
 
+void Collider2D::MarkShapeDirty() {
+    _shapeDirty = true;
+    if (_world) _world->ColliderChanged();
+}
+
 void Collider2D::SetTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;

@@ -45,7 +45,7 @@ public:
 protected:
     // Reads "isTrigger", "layer" and "offset".
     void ReadCommonFields(FieldReader& r);
-    void MarkShapeDirty() { _shapeDirty = true; }
+    void MarkShapeDirty();
     // This collider's shape, scaled by the object's world scale.
     virtual void BuildShape(const glm::vec2& scale, ColliderShape& out) const = 0;
 

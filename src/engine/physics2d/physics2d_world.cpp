@@ -296,6 +296,7 @@ void Physics2DWorld::Add(Collider2D& c) {
     c._world = this;
     c._id = _nextId++;
     c._shapeDirty = true;
+    _collidersChanged = true;
     Rigidbody2D* rb = c.GetGameObject().GetComponent<Rigidbody2D>();
     c._rigidbody = rb && rb->_world == this ? rb : nullptr;
     c._index = _colliders.size();
@@ -357,6 +358,7 @@ void Physics2DWorld::CloseHoles() {
 
 void Physics2DWorld::Add(Rigidbody2D& rb) {
     if (rb._world) return;
+    _collidersChanged = true;
     if (rb._type == Rigidbody2D::BodyType::Dynamic) BodyTurnedDynamic();
     rb._world = this;
     const Pose2D pose = PoseOf(rb.GetTransform());
@@ -392,6 +394,7 @@ void Physics2DWorld::BodyTurnedDynamic() {
     // Each kept collider becomes the static body it stands for, at the pose it was kept at;
     // one not placed yet gets its body at its next sync, as before.
     _keepsColliders = false;
+    _collidersChanged = true;
     for (size_t i = 0; i < _colliders.size(); ++i) {
         Collider2D* c = _colliders[i];
         if (!c || c->_rigidbody || !_kept[i].placed) continue;
@@ -419,6 +422,7 @@ void Physics2DWorld::CreateFixture(Collider2D& c, b2Body& body, const glm::vec2&
 
 void Physics2DWorld::Remove(Rigidbody2D& rb) {
     if (rb._world != this) return;
+    _collidersChanged = true;
     for (auto& component : rb.GetGameObject().Components()) {
         auto* c = dynamic_cast<Collider2D*>(component.get());
         if (!c || c->_rigidbody != &rb) continue;
@@ -562,8 +566,12 @@ void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : _bodies)
         if (rb) SyncBody(*rb);
     const std::uint64_t now = Transform::Tick();
-    for (Collider2D* c : _colliders)
-        if (c) SyncCollider(*c, now);
+    if (_collidersChanged || Transform::LastTouch() > _lastSync) {
+        for (Collider2D* c : _colliders)
+            if (c) SyncCollider(*c, now);
+    }
+    _collidersChanged = false;
+    _lastSync = now;
     if (_pendingMoves > MaxPendingMoves + 4 * _colliders.size()) TakeNoteOfMoves();
 }
 

@@ -69,6 +69,8 @@ public:
 
     // Called when a rigid body of the world becomes dynamic.
     void BodyTurnedDynamic();
+    // Called when a collider of the world changes its shape.
+    void ColliderChanged() { _collidersChanged = true; }
 
 private:
     struct Kept;  // a collider's pose and shape while the world keeps it (see above)
@@ -125,6 +127,11 @@ private:
     std::vector<TouchEvent<Pair>> _events;
     std::vector<std::pair<Collider2D*, Collider2D*>> _overlaps;
     std::uint32_t _nextId = 1;
+    // Whether a collider joined, changed its shape or its body since the last sync, and the
+    // transform clock's reading then: with neither that nor a moved transform since, a sync
+    // has nothing to look at.
+    bool _collidersChanged = true;
+    std::uint64_t _lastSync = 0;
     size_t _pendingMoves = 0;  // shapes moved since Box2D last took note of moves
 };
 
