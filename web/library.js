@@ -5,7 +5,10 @@
 // shows only that part (the same drawing under a narrower viewBox), which the browser decodes
 // by itself; then one task draws the band and reads its pixels back. A browser draws the whole
 // of an SVG the first time it is drawn at a size, however little of it is asked for, so a
-// large picture drawn in one piece would hold a frame back by as long as it takes.
+// large picture drawn in one piece would hold a frame back by as long as it takes. Nor is a
+// picture begun (its SVG read, parsed and cut) in the frame that asks for it: a window that
+// opens asks for a dozen at once, which would hold back the very frame that answers the tap.
+// Each is begun in a task of its own between frames.
 mergeInto(LibraryManager.library, {
   emscripten_get_device_pixel_ratio: function () {
     if (Module['skylockPixelRatio']) return Module['skylockPixelRatio']();
@@ -13,32 +16,35 @@ mergeInto(LibraryManager.library, {
   },
 
   $skylockRaster: {
-    jobs: null,    // by file: the one drawing of it under way or done
+    jobs: null,    // by file: the one drawing of it waiting, under way or done
+    starts: null,  // the drawings asked for and not yet begun, first come first begun
     queue: null,   // the drawings whose next band is decoded, first come first drawn
-    port: null,    // posts the next band's drawing as a task of its own
+    port: null,    // posts the next step (a drawing begun, or a band drawn) as a task of its own
     posted: false,
     bandPixels: 262144,  // about a megabyte of pixels a task
 
-    start: function (file, w, h) {
-      var doc = new DOMParser().parseFromString(new TextDecoder().decode(FS.readFile(file)), 'image/svg+xml');
+    // A drawing of `file` at w×h, waiting for its turn to begin.
+    make: function (file, w, h) {
+      return { file: file, w: w, h: h, state: 'waiting', band: 0, rows: Math.max(1, Math.ceil(skylockRaster.bandPixels / w)),
+               inner: null, box: null, image: null, url: null, canvas: null, g: null, pixels: null };
+    },
+
+    // Reads and parses the job's SVG and hands its first band to the browser to decode.
+    begin: function (job) {
+      job.state = 'drawing';
+      var doc = new DOMParser().parseFromString(new TextDecoder().decode(FS.readFile(job.file)), 'image/svg+xml');
       var root = doc.documentElement;
-      var job = { w: w, h: h, state: 'drawing', band: 0, rows: Math.max(1, Math.ceil(skylockRaster.bandPixels / w)),
-                  inner: null, box: null, image: null, url: null, canvas: null, g: null, pixels: null };
-      if (!root || root.nodeName !== 'svg' || doc.querySelector('parsererror')) {
-        job.state = 'failed';
-        return job;
-      }
+      if (!root || root.nodeName !== 'svg' || doc.querySelector('parsererror')) return skylockRaster.end(job, 'failed');
       // The drawing's own box, which each band shows a strip of.
       var box = root.viewBox && root.viewBox.baseVal;
       job.box = box && box.width > 0 && box.height > 0 ? [box.x, box.y, box.width, box.height]
-        : [0, 0, parseFloat(root.getAttribute('width')) || w, parseFloat(root.getAttribute('height')) || h];
+        : [0, 0, parseFloat(root.getAttribute('width')) || job.w, parseFloat(root.getAttribute('height')) || job.h];
       root.setAttribute('x', job.box[0]);
       root.setAttribute('y', job.box[1]);
       root.setAttribute('width', job.box[2]);
       root.setAttribute('height', job.box[3]);
       job.inner = new XMLSerializer().serializeToString(root);
       skylockRaster.decodeBand(job);
-      return job;
     },
 
     decodeBand: function (job) {
@@ -81,19 +87,33 @@ mergeInto(LibraryManager.library, {
       if (skylockRaster.posted) return;
       if (!skylockRaster.port) {
         var channel = new MessageChannel();
-        channel.port1.onmessage = skylockRaster.drawBand;
+        channel.port1.onmessage = skylockRaster.step;
         skylockRaster.port = channel.port2;
       }
       skylockRaster.posted = true;
       skylockRaster.port.postMessage(0);
     },
 
-    // One task: the next decoded band drawn and read back.
-    drawBand: function () {
-      skylockRaster.posted = false;
-      var queue = skylockRaster.queue;
-      var job = queue.shift();
-      if (queue.length) skylockRaster.post();
+    // One task: the next drawing asked for begun, or else the next decoded band drawn and
+    // read back.
+    step: function () {
+      var r = skylockRaster;
+      r.posted = false;
+      var waiting = r.starts.shift();
+      if (r.starts.length || r.queue.length) r.post();
+      if (waiting) {
+        // A file that cannot be read or parsed is drawn by the program instead.
+        try {
+          if (waiting.state === 'waiting') r.begin(waiting);
+        } catch (e) {
+          r.end(waiting, 'failed');
+        }
+        return;
+      }
+      r.drawBand(r.queue.shift());
+    },
+
+    drawBand: function (job) {
       if (!job || job.state !== 'drawing') return;
       if (!job.g) {
         job.canvas = document.createElement('canvas');
@@ -123,6 +143,7 @@ mergeInto(LibraryManager.library, {
     var r = skylockRaster;
     if (!r.jobs) {
       r.jobs = new Map();
+      r.starts = [];
       r.queue = [];
     }
     var name = UTF8ToString(file);
@@ -132,7 +153,10 @@ mergeInto(LibraryManager.library, {
       job = null;
     }
     if (!job) {
-      r.jobs.set(name, r.start(name, w, h));
+      job = r.make(name, w, h);
+      r.jobs.set(name, job);
+      r.starts.push(job);
+      r.post();
       return 0;
     }
     return job.state === 'ready' ? 1 : job.state === 'failed' ? -1 : 0;

@@ -210,6 +210,30 @@
     }).catch(() => {}).finally(() => URL.revokeObjectURL(url));
   }
 
+  // The sound's context is made now, while the program downloads: making one takes a round
+  // trip to the browser's audio service, tens of milliseconds or more, which would otherwise
+  // fall in the frame after the player's first tap, where the program opens its sound device
+  // (a page may sound only once the player has touched it). It stays suspended until then:
+  // the first tap, click or key resumes it.
+  function makeSoundContext() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    let context;
+    try {
+      context = Context && new Context();
+    } catch {
+      return null;
+    }
+    if (!context) return null;
+    const gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+    const resume = () => { if (context.state === 'suspended') context.resume().catch(() => {}); };
+    for (const type of gestures) document.addEventListener(type, resume, true);
+    context.addEventListener('statechange', () => {
+      if (context.state === 'suspended') return;
+      for (const type of gestures) document.removeEventListener(type, resume, true);
+    });
+    return context;
+  }
+
   function start() {
     // After a mixed build, the host's own files: the browser's may be the ones that were mixed.
     const get = (name) => fetch(name + version, tries ? { cache: 'reload' } : {});
@@ -232,6 +256,7 @@
     // program's start-up, which then finds it ready (a canvas keeps the context it made first,
     // so these are the attributes the program asks for).
     canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    const sound = makeSoundContext();
 
     window.Module = {
       arguments: args,
@@ -248,6 +273,8 @@
       setStatus: () => {},
       skylockPixelRatio: density.ratio,
       skylockDensity: density,
+      // The program's sound device takes this context as its own.
+      ...(sound && { SDL2: { audioContext: sound } }),
       onRuntimeInitialized() {
         loading.hidden = true;
         window.skylockData = null;
