@@ -157,7 +157,10 @@ async function tapOnTheFirstFrame(browser) {
         new PerformanceObserver((list) => {
           for (const e of list.getEntries()) window.longTasks.push({ at: e.startTime, ms: e.duration });
         }).observe({ type: 'longtask', buffered: true });
-        window.addEventListener('touchstart', (e) => { window.tapAt ??= e.timeStamp; }, true);
+        window.addEventListener('touchstart', (e) => {
+          window.tapAt ??= e.timeStamp;
+          window.tapReached ??= performance.now();
+        }, true);
         window.addEventListener('skylock-shown', () => {
           window.skylockTapNow();
           requestAnimationFrame(function frame(now) {
@@ -170,7 +173,7 @@ async function tapOnTheFirstFrame(browser) {
       await page.waitForFunction(() => window.answeredAt !== undefined, null, { timeout: 30_000 });
       await page.waitForTimeout(2500);  // the long tasks of the start, if any
       const r = await page.evaluate(() => ({
-        first: window.skylockFirstFrame, tap: window.tapAt, answered: window.answeredAt,
+        first: window.skylockFirstFrame, tap: window.tapAt, reached: window.tapReached, answered: window.answeredAt,
         after: window.longTasks.filter((t) => t.at >= window.skylockFirstFrame).map((t) => Math.round(t.ms)),
       }));
       answers.push(r);
@@ -181,7 +184,9 @@ async function tapOnTheFirstFrame(browser) {
     answers.sort((a, b) => latency(a) - latency(b));
     median = latency(answers[1]);
     const m = answers[1];
-    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${median.toFixed(0)} ms (${answers.map((r) => latency(r).toFixed(0)).join(', ')}; the median start's first frame at ${m.first.toFixed(0)} ms, its long tasks after it: ${m.after.join(', ') || 'none'} ms); the target is ${target} ms`);
+    // The browser's test input waits for a frame on the screen before it hands the page a
+    // touch, so how soon the touch reaches the page is printed apart.
+    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${median.toFixed(0)} ms (${answers.map((r) => latency(r).toFixed(0)).join(', ')}; the median start's first frame at ${m.first.toFixed(0)} ms, its touch reached the page ${(m.reached - m.tap).toFixed(0)} ms after it was sent and was answered ${(m.answered - m.reached).toFixed(0)} ms later, its long tasks after the first frame: ${m.after.join(', ') || 'none'} ms); the target is ${target} ms`);
   }
   assert.ok(Number.isFinite(median), 'every tap on the first frame was answered');
 }

@@ -146,6 +146,10 @@ public:
         const int frames = Screenshooting() ? 1 : FramesOwed(dt);
         bool stop = false;
         for (int i = 0; i < frames && !stop; ++i) {
+            // Only the picture shown is drawn: frames caught up after a slow one (the start,
+            // a stall) would each draw the whole screen again, and a browser's frame that
+            // answers a tap would take as many times as long.
+            if (_backend) _backend->SetDrawing(i == frames - 1);
             _engine.RunFrame(static_cast<float>(GameFrameSeconds));
             // The game's time, counting the frames of a paused game as if it ran, so that a
             // window shown over a pause can be pictured too.
@@ -153,6 +157,7 @@ public:
                                                 : _engine.Time().deltaTime;
             stop = _engine.QuitRequested() || (_options.shouldStop && _options.shouldStop());
         }
+        if (_backend) _backend->SetDrawing(true);
         if (frames == 0) {
             // No game frame is due yet (a display faster than the game's frames): the last
             // picture stays up.

@@ -32,6 +32,10 @@ public:
     // The renderer's whole output, and the part of it that is the game's screen.
     glm::ivec2 OutputSize() const;
     PixelRect GameArea() const;
+    bool Draws() const override { return _drawing; }
+    // Whether the game's frames draw: a window that runs several game frames for one picture
+    // (catching up after a slow one) draws only the last.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
     void BeginFrame(const engine::Color& clear) override;
     void EndFrame() override {}
     engine::TextureId SpriteTexture(const engine::Sprite& sprite, float drawPixels) override;
@@ -101,6 +105,7 @@ private:
     double _fillSeconds = 0;     // spent filling textures in this frame
     double _standInSeconds = 0;  // spent making stand-ins in this frame
     int _frames = 0;             // begun
+    bool _drawing = true;
 };
 
 }  // namespace platform::sdl

@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gizmos.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -109,6 +110,26 @@ struct DebugDrawer : Component {
         Gizmos::DrawSphere({0, 0, 0}, 0.5f);
         Gizmos::DrawWireCube({0, 0, 0}, {4, 4, 0});
     }
+};
+
+// Stalls its second frame past the longest a window catches up, and closes the window on its
+// twelfth.
+struct Staller : Component {
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        if (frame == 2) SDL_Delay(150);
+        if (frame != 12) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+};
+
+// Counts the pictures drawn.
+struct DrawCounter : IRenderLayer {
+    int draws = 0;
+    void DrawLayer(Painter&) override { ++draws; }
 };
 
 class SdlRenderTest : public ::testing::Test {
@@ -309,6 +330,21 @@ TEST_F(SdlRenderTest, ClosingTheWindowRunsTheQuitHooksAndEndsTheRun) {
     // The close pushed in frame 3 is read before the next refresh's frames: at most the six
     // frames a slow refresh catches up (a loaded machine) come after it.
     EXPECT_LE(engine->Time().frameCount, 3 + 6);
+}
+
+TEST_F(SdlRenderTest, TheFramesCaughtUpAfterAStallDrawOnlyThePictureShown) {
+    BuildScene();
+    engine->CreateObject("Staller").AddComponent<Staller>();
+    DrawCounter counter;
+    engine->GetSystem<RenderSystem>()->AddLayer(counter);
+    int shown = 0;
+    platform::sdl::WindowOptions options;
+    options.onFrameShown = [&shown] { ++shown; };
+    EXPECT_EQ(platform::sdl::RunWindowed(*engine, options), 0);
+    engine->GetSystem<RenderSystem>()->RemoveLayer(counter);
+    // The stall leaves six frames owed, run for one picture.
+    EXPECT_EQ(counter.draws, shown);
+    EXPECT_LE(counter.draws, engine->Time().frameCount - 5);
 }
 
 TEST_F(SdlRenderTest, F1ShowsTheDebugShapes) {
