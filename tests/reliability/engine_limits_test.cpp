@@ -26,8 +26,9 @@
 #include "game/persistence/save_manager.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pause_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "platform/sdl/sdl_app.h"
 #include "support/level_run.h"
 

@@ -24,7 +24,7 @@
 #include "game/persistence/save_load_service.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/window_base.h"
-#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "platform/headless/headless_runner.h"
 #include "support/level_run.h"
 

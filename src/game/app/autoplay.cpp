@@ -17,7 +17,8 @@
 #include "game/gameplay/cars.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/pause_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 
 namespace game {
 

@@ -11,16 +11,19 @@
 #include "game/persistence/stars.h"
 #include "game/ui/i_ui_service.h"
 #include "game/ui/windows/audio_switch.h"
+#include "game/ui/windows/complete_window.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/fail_window.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/iap_manager.h"
 #include "game/ui/windows/key_controls.h"
 #include "game/ui/windows/kinds_card.h"
 #include "game/ui/windows/motion_switch.h"
+#include "game/ui/windows/pause_window.h"
 #include "game/ui/windows/pointers_window.h"
 #include "game/ui/windows/save_replay_button.h"
 #include "game/ui/windows/star_progress.h"
+#include "game/ui/windows/tap_to_play_window.h"
 
 namespace game {
 

@@ -7,8 +7,9 @@
 #include "game/app/core.h"
 #include "game/gameplay/tutorial.h"
 #include "game/settings/settings.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pause_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "support/game_scene.h"
 #include "support/level_run.h"
 

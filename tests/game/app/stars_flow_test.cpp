@@ -10,9 +10,9 @@
 #include "game/gameplay/star_rating.h"
 #include "game/persistence/stars.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/star_progress.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "support/game_scene.h"
 #include "support/level_run.h"
 

@@ -19,8 +19,9 @@
 #include "game/gameplay/camera_mover.h"
 #include "game/gameplay/car.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pause_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "platform/headless/headless_audio.h"
 #include "support/game_scene.h"
 

@@ -14,8 +14,8 @@
 #include "game/gameplay/title_screen.h"
 #include "game/persistence/motion_setting.h"
 #include "game/settings/settings.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "support/game_scene.h"
 #include "support/level_run.h"
 

@@ -3,8 +3,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "game/ui/i_ui_service.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/pause_window.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "game/gameplay/cars.h"
 #include "game/settings/settings.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/kinds_card.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "support/game_scene.h"
 
 using namespace game;

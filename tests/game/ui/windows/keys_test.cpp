@@ -3,8 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "support/game_scene.h"
 #include "support/level_run.h"
 

@@ -1,7 +1,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_system.h"
-#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/complete_window.h"
+#include "game/ui/windows/fail_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "platform/headless/headless_backends.h"
 #include "support/game_scene.h"
 

@@ -16,10 +16,11 @@
 #include "game/gameplay/cars.h"
 #include "game/persistence/motion_setting.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
 #include "game/ui/windows/hud_window.h"
 #include "game/ui/windows/iap_manager.h"
 #include "game/ui/windows/motion_switch.h"
+#include "game/ui/windows/pause_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "game/util/common_tools.h"
 #include "support/game_scene.h"
 

@@ -30,9 +30,11 @@
 #include "game/persistence/save_manager.h"
 #include "game/ui/ui_service.h"
 #include "game/ui/window_base.h"
+#include "game/ui/windows/complete_window.h"
 #include "game/ui/windows/donat_window.h"
-#include "game/ui/windows/flow_windows.h"
+#include "game/ui/windows/fail_window.h"
 #include "game/ui/windows/pointers_window.h"
+#include "game/ui/windows/tap_to_play_window.h"
 #include "platform/sdl/sdl_app.h"
 
 using namespace game;

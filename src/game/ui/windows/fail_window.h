@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/field_reader.h"
+#include "engine/ui/button.h"
+#include "game/ui/window_base.h"
+
+namespace game {
+
+// A level-failed window whose continue button restarts the scene.
+class FailWindow : public WindowBase {
+public:
+    void ReadFields(engine::FieldReader& r) { r.Field("_continueButton", _continueButton); }
+    void Initialize() override;
+    WindowType GetWindowType() const override { return WindowType::FailWindow; }
+    void Continue();
+    engine::Button* MainButton() const override { return _continueButton; }
+
+private:
+    engine::Button* _continueButton = nullptr;
+};
+
+}  // namespace game
