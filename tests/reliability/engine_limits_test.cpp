@@ -86,7 +86,7 @@ TEST(EngineLimits, AHitchOfSecondsRunsAtMostEightStepsAndKeepsTheCountdownInStep
     LevelRun run(support::RealGame());
     StartLevel(run);
     run.Runner().StepFrame(5.0f);
-    const std::vector<Car*> column = run.Get<Cars>().TempColumn();
+    const std::vector<Car*> column = support::Column(run.Get<Cars>());
     ASSERT_FALSE(column.empty());
     for (Car* car : column) {
         const glm::vec2 at(car->GetTransform().Position());

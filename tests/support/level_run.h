@@ -41,6 +41,14 @@ struct ProbeRecord {
     game::AttackState attack = game::AttackState::None;
 };
 
+// The cars of the spawner's current column that are still in the scene.
+inline std::vector<game::Car*> Column(const game::Cars& cars) {
+    std::vector<game::Car*> column;
+    for (const engine::Handle<game::Car>& car : cars.TempColumn())
+        if (car) column.push_back(car.Get());
+    return column;
+}
+
 inline std::vector<ProbeRecord>& ProbeLog() {
     static std::vector<ProbeRecord> log;
     return log;

@@ -60,8 +60,8 @@ public:
     // front, a hidden browser page), at the start of the next frame.
     virtual void OnApplicationPause() {}
 
-    // Debug drawing, when the debug view is on (see engine/render/gizmos.h).
-    virtual void OnDrawGizmos() {}
+    // Debug drawing, when the debug view is on (see engine/render/gizmos.h); as for Update.
+    virtual void OnDrawGizmos() { _lacksHooks |= DrawGizmosHook; }
 
     // 2D physics contact and trigger notifications (the other object's collider).
     virtual void OnContactBegin2D(Collider2D& /*other*/) {}
@@ -75,6 +75,7 @@ private:
     friend class Engine;
     static constexpr uint8_t UpdateHook = 1;
     static constexpr uint8_t FixedUpdateHook = 2;
+    static constexpr uint8_t DrawGizmosHook = 4;
 
     GameObject* _gameObject = nullptr;
     uint64_t _order = 0;       // when it joined the live scene: the order hooks run in

@@ -262,6 +262,30 @@ void Engine::RefreshHooks(Component& c) {
     };
     refresh(_updates, Component::UpdateHook);
     refresh(_fixedUpdates, Component::FixedUpdateHook);
+    if (_gizmoHooksKept) refresh(_gizmoDraws, Component::DrawGizmosHook);
+}
+
+void Engine::RunGizmoHooks() {
+    if (!_gizmoHooksKept) {
+        _gizmoHooksKept = true;
+        for (Component* c : _components)
+            if (!c->_destroyed) RefreshHooks(*c);
+    }
+    _gizmoDraws.Run([this](Component& c) {
+        SKYLOCK_ASSERT(!c._destroyed, "a destroyed component is on the debug view's list");
+        c.OnDrawGizmos();
+        if (c._lacksHooks & Component::DrawGizmosHook) RefreshHooks(c);
+    });
+}
+
+void Engine::StopGizmoHooks() {
+    if (!_gizmoHooksKept) return;
+    _gizmoHooksKept = false;
+    for (Component* c : _components) {
+        if (!(c->_listedHooks & Component::DrawGizmosHook)) continue;
+        _gizmoDraws.Remove(c->_order);
+        c->_listedHooks &= static_cast<uint8_t>(~Component::DrawGizmosHook);
+    }
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -353,6 +377,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* Engine::Find(std::string_view name) const {
+    ++_sceneSearches;
     for (auto& o : _objects)
         if (o->_live && !o->_destroyPending && o->Name() == name && o->ActiveInHierarchy())
             return o.get();

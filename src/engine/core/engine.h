@@ -143,11 +143,17 @@ public:
     // The template a prototype's root was built from, or nullptr for any other object.
     const Template* TemplateOf(const GameObject& prototypeRoot) const;
 
+    // Searches of the scene. Each walks every object or component, so they are for set-up
+    // (a scene's load, Awake, Start, an installer) and for rare events (a purchase, a question
+    // from the page): frame code (Update, FixedUpdate, the systems' passes, the debug view)
+    // keeps a Handle to what it found then, or is handed it, and never searches.
+    //
     // The first active object with this name.
     GameObject* Find(std::string_view name) const;
     // The first active, live component of type T.
     template <class T>
     T* FindObjectOfType() const {
+        ++_sceneSearches;
         for (auto* c : _components)
             if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyed && c->IsActiveAndEnabled())
                 return t;
@@ -155,6 +161,7 @@ public:
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out) const {
+        ++_sceneSearches;
         for (auto* c : _components)
             if (auto* t = dynamic_cast<T*>(c); t && !c->_destroyed && c->IsActiveAndEnabled())
                 out.push_back(t);
@@ -163,6 +170,7 @@ public:
     // (installers run before the scene's objects wake).
     template <class T>
     T* FindAnyOfType() const {
+        ++_sceneSearches;
         for (auto& o : _objects) {
             if (o->_destroyPending) continue;
             if (auto* t = o->GetComponent<T>()) return t;
@@ -170,6 +178,17 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return _objects.size(); }
+    // How many searches of the scene (the four above) were made since the engine began; a
+    // test reads that frames of play make none.
+    uint64_t SceneSearches() const { return _sceneSearches; }
+
+    // The debug view's pass (see engine/render/gizmos.h): OnDrawGizmos of every started,
+    // active and enabled component that has one, in creation order, by the hook-list rule.
+    // The list behind it is kept only while the view is on: the first pass builds it from
+    // every live component, and StopGizmoHooks (the view turned off) drops it, so that a game
+    // without the debug view pays nothing for it.
+    void RunGizmoHooks();
+    void StopGizmoHooks();
     // Whether the caller runs on the thread that made the engine: objects, components and
     // hooks belong to it alone (debug builds check it at every change of the scene).
     bool OnMainThread() const { return std::this_thread::get_id() == _mainThread; }
@@ -220,6 +239,10 @@ private:
     // The started, active and enabled components that have an Update or a FixedUpdate.
     HookList _updates;
     HookList _fixedUpdates;
+    // The components with an OnDrawGizmos, while the debug view is on (_gizmoHooksKept).
+    HookList _gizmoDraws;
+    bool _gizmoHooksKept = false;
+    mutable uint64_t _sceneSearches = 0;
     uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
     // The snapshots of the walks under way (nested when a hook starts another walk).

@@ -19,7 +19,6 @@ constexpr const char* DefaultFontPath = "Fonts/DejaVuSans";
 RenderSystem::RenderSystem(Engine& engine) : _engine(engine) {
     _renderers.reserve(256);
     _sorted.reserve(256);
-    _gizmoScratch.reserve(256);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -93,14 +92,16 @@ const Font& RenderSystem::RequireDefaultFont() {
 
 void RenderSystem::CollectGizmos() {
     Gizmos::BeginPass();
-    _gizmoScratch.clear();
-    _engine.FindObjectsOfType<Component>(_gizmoScratch);
-    for (Component* c : _gizmoScratch) c->OnDrawGizmos();
+    _engine.RunGizmoHooks();
 }
 
 void RenderSystem::OnRender() {
     const bool gizmos = Gizmos::Enabled();
-    if (gizmos) CollectGizmos();
+    if (gizmos)
+        CollectGizmos();
+    else if (_gizmosShown)
+        _engine.StopGizmoHooks();
+    _gizmosShown = gizmos;
     if (!_backend || !_backend->Draws()) return;
 
     Camera* camera = MainCamera();

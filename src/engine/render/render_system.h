@@ -53,7 +53,9 @@ public:
     // when it is missing (a damaged one throws as it loads).
     const Font& RequireDefaultFont();
 
-    // Runs every live component's OnDrawGizmos when the debug view is on.
+    // Runs the OnDrawGizmos of every started, active and enabled component that has one (the
+    // engine keeps the list while the debug view is on: OnRender drops it when the view goes
+    // off).
     void CollectGizmos();
     void OnRender() override;
 
@@ -69,9 +71,9 @@ private:
     std::vector<Renderer*> _sorted;
     std::vector<Camera*> _cameras;
     std::vector<IRenderLayer*> _layers;
-    std::vector<class Component*> _gizmoScratch;
     const Font* _defaultFont = nullptr;
     bool _defaultFontLooked = false;
+    bool _gizmosShown = false;  // the last pass drew the debug view
 };
 
 }  // namespace engine

@@ -51,15 +51,24 @@ void Autoplay::OnSceneLoaded() {
     _levelWon = false;
     _cars.Reset(_engine.FindObjectOfType<Cars>());
     _camera.Reset(_engine.FindObjectOfType<CameraMover>());
-    // The windows are looked for only while they can matter, so that a frame of play does not
-    // search the whole scene for them.
+    _ui = nullptr;
     engine::Container* container = _engine.SceneContainer();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
+    _ui = &ui;
     _gameStartedSubscription = ui.AddListener(UIEventType::GameStartedAction,
                                               [this](Hashtable*) { _levelStarted = true; });
     _gameWinSubscription =
         ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { _levelWon = true; });
+}
+
+void Autoplay::OnSceneUnloading() {
+    _ui = nullptr;  // the service goes with the scene's container
+}
+
+template <class W>
+W* Autoplay::Window(WindowType type) const {
+    return _ui ? dynamic_cast<W*>(_ui->FindWindow(type)) : nullptr;
 }
 
 void Autoplay::Tap(const engine::Button& button) {
@@ -85,7 +94,7 @@ void Autoplay::OnFrameEnd() {
         _engine.RequestQuit();
         return;
     }
-    auto* donation = _levelWon ? _engine.FindObjectOfType<DonatWindow>() : nullptr;
+    auto* donation = _levelWon ? Window<DonatWindow>(WindowType::DonatWindow) : nullptr;
     if (donation && donation->IsWindowOpened()) {
         Lift();
         if (_donationSince < 0) _donationSince = _engine.Time().unscaledTime;
@@ -95,13 +104,13 @@ void Autoplay::OnFrameEnd() {
         return;
     }
     // The game pauses itself when its window loses focus; the player carries on.
-    auto* pause = engine::Time::IsPaused() ? _engine.FindObjectOfType<PauseWindow>() : nullptr;
+    auto* pause = engine::Time::IsPaused() ? Window<PauseWindow>(WindowType::Pause) : nullptr;
     if (pause) {
         Lift();
         if (FullyOpen(*pause) && pause->ResumeButton()) Tap(*pause->ResumeButton());
         return;
     }
-    auto* start = _levelStarted ? nullptr : _engine.FindObjectOfType<TapToPlayWindow>();
+    auto* start = _levelStarted ? nullptr : Window<TapToPlayWindow>(WindowType::TapToPlayWindow);
     if (start && FullyOpen(*start)) {
         if (start->PlayButton()) Tap(*start->PlayButton());
         return;
@@ -116,8 +125,9 @@ void Autoplay::Play() {
     const glm::vec2 cursor = camera->CursorPosition();
     const Car* target = nullptr;
     float best = 0.0f;
-    for (const Car* car : cars->TempColumn()) {
-        if (car->IsKilled()) continue;
+    for (const engine::Handle<Car>& column : cars->TempColumn()) {
+        const Car* car = column.Get();
+        if (!car || car->IsKilled()) continue;
         const glm::vec3 p = car->GetTransform().Position();
         const float d = glm::length(glm::vec2(p.x, p.y) - cursor);
         if (!target || d < best) {

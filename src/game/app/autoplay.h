@@ -5,6 +5,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
 #include "engine/core/subscription.h"
+#include "game/ui/ui_types.h"
 
 namespace engine {
 class Button;
@@ -16,6 +17,7 @@ namespace game {
 
 class CameraMover;
 class Cars;
+class IUIService;
 class RunReport;
 
 // A built-in player. It plays the real game through the same pointer events a finger gives:
@@ -30,9 +32,13 @@ public:
     // Decides this frame's touches; they reach the game at the next frame's input phase.
     void OnFrameEnd() override;
     void OnSceneLoaded() override;
+    void OnSceneUnloading() override;
 
 private:
     enum class Finger { Up, Down };
+    // The scene's window of the type, or null.
+    template <class W>
+    W* Window(WindowType type) const;
     void Tap(const engine::Button& button);
     void Play();
     void Lift();
@@ -48,8 +54,11 @@ private:
     double _donationSince = -1;  // when the donation window was first seen
     bool _levelStarted = false;  // play was tapped in this scene
     bool _levelWon = false;      // the countdown ended in this scene
+    // What it plays, found once as the scene loads; the windows come from the scene's
+    // interface service, which knows them by type.
     engine::Handle<Cars> _cars;
     engine::Handle<CameraMover> _camera;
+    IUIService* _ui = nullptr;
     // The bus's listeners of this object, removed with it.
     engine::Subscription _gameStartedSubscription;
     engine::Subscription _gameWinSubscription;

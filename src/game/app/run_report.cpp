@@ -19,6 +19,8 @@
 namespace game {
 
 void RunReport::OnSceneLoaded() {
+    _cars.Reset(_engine.FindObjectOfType<Cars>());
+    _hud.Reset(_engine.FindObjectOfType<HUDWindow>());
     engine::Container* container = _engine.SceneContainer();
     if (!container || !container->IsBound<IUIService>()) return;
     IUIService& ui = container->Resolve<IUIService>();
@@ -28,7 +30,7 @@ void RunReport::OnSceneLoaded() {
         ui.AddListener(UIEventType::GameWinAction, [this](Hashtable*) { OnGameWon(); });
     _carsDestroyed = 0;
     _destroyedPoints = 0;
-    if (Cars* cars = _engine.FindObjectOfType<Cars>())
+    if (Cars* cars = _cars.Get())
         _carDestroyedSubscription = cars->CarDestroyed.Subscribe([this](int32_t points) {
             ++_carsDestroyed;
             _destroyedPoints = SaturatingAdd(_destroyedPoints, points);
@@ -39,7 +41,7 @@ void RunReport::OnGameStarted() {
     LevelRecord record;
     if (engine::Container* c = _engine.SceneContainer(); c && c->IsBound<ISaveLoadService>())
         record.level = c->Resolve<ISaveLoadService>().PlayerData().Level();
-    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.levelTime = hud->LevelTime();
+    if (const HUDWindow* hud = _hud.Get()) record.levelTime = hud->LevelTime();
     if (!_keepLevels) _levels.clear();
     _levels.push_back(std::move(record));
     _levelOpen = true;
@@ -67,9 +69,9 @@ void RunReport::Fill(LevelRecord& record) const {
     record.stars =
         StarRating::StarsFor(record.destroyedPoints, StarRating::OfferedPoints(record.levelTime));
     // The score as the HUD shows it (the total it counts up to, when points were just added).
-    if (HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) record.downedPlanes = hud->Score();
+    if (const HUDWindow* hud = _hud.Get()) record.downedPlanes = hud->Score();
     record.formations.clear();
-    if (Cars* cars = _engine.FindObjectOfType<Cars>())
+    if (const Cars* cars = _cars.Get())
         for (CarsSchemeType scheme : cars->CreatedSchemes())
             record.formations.emplace_back(EnumTools::GetName(scheme));
 }

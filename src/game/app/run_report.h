@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ class Engine;
 }
 
 namespace game {
+
+class Cars;
+class HUDWindow;
 
 // What one level of a run looked like.
 struct LevelRecord {
@@ -57,6 +61,9 @@ private:
     void Fill(LevelRecord& record) const;
 
     engine::Engine& _engine;
+    // The scene's spawner and HUD, found as it loads (the HUD is made as the scene wakes).
+    engine::Handle<Cars> _cars;
+    engine::Handle<HUDWindow> _hud;
     bool _keepLevels;
     std::vector<LevelRecord> _levels;
     bool _levelOpen = false;

@@ -208,11 +208,13 @@ void Cars::CreateCar(const CarSettings* carSettings, const glm::vec2& at) {
 }
 
 void Cars::AddCar(Car* car) {
-    _tempColumn.push_back(car);
+    _tempColumn.emplace_back(car);
 }
 
 void Cars::RemoveCar(Car* car) {
-    std::erase(_tempColumn, car);
+    const engine::Handle<Car> removed(car);
+    std::erase_if(_tempColumn,
+                  [&removed](const engine::Handle<Car>& c) { return c == removed || !c; });
     // A car still fading when the level ended explodes, but the level's numbers are final:
     // it scores nothing and brings no new column.
     if (_levelOver) return;

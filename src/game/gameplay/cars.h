@@ -76,7 +76,9 @@ public:
     // The level's points and the number of cars destroyed, both final once the level is over.
     int32_t DownedPlanesAmount = 0;  // points, not planes: the destroyed cars' points summed
     int32_t CarsDestroyed = 0;
-    const std::vector<Car*>& TempColumn() const { return _tempColumn; }
+    // The cars of the current column (the pool owns them: a car gone from the scene reads as
+    // absent).
+    const std::vector<engine::Handle<Car>>& TempColumn() const { return _tempColumn; }
     // The kinds of target the spawner draws from.
     const std::vector<const CarSettings*>& Kinds() const { return _cars; }
     engine::Transform* CarsParent() const { return _carsParent; }
@@ -103,7 +105,7 @@ private:
     std::string _templateName;  // never set: the pool is filed under the empty name
     engine::Handle<CameraMover> _cameraMover;
     ISaveLoadService* _saveLoadService = nullptr;
-    std::vector<Car*> _tempColumn;
+    std::vector<engine::Handle<Car>> _tempColumn;
     bool _levelOver = false;
     std::vector<CarsSchemeType> _createdSchemes;
     const engine::Template* _pooledExplosion = nullptr;

@@ -31,7 +31,6 @@ void CarsMover::Construct(RandomService& randomService, GizmosService& gizmosSer
 void CarsMover::Initialize(CameraMover* cameraMover, Cars* cars) {
     _cars = cars;
     _cameraMover = cameraMover;
-    _carsParent = cars->CarsParent();
     _gizmosService->AddGizmo(*this);
     _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
                                                        [this](Hashtable* p) { OnGameStarted(p); });
@@ -41,8 +40,12 @@ void CarsMover::OnGameStarted(Hashtable*) {
     CanMove = true;
 }
 
+engine::Transform& CarsMover::Group() const {
+    return *_cars->CarsParent();
+}
+
 float CarsMover::DistanceToTarget() const {
-    const glm::vec3 p = _carsParent->Position();
+    const glm::vec3 p = Group().Position();
     return glm::length(glm::vec2(p.x, p.y) - _targetPosition);
 }
 
@@ -67,11 +70,10 @@ void CarsMover::SetNextPoint() {
 }
 
 void CarsMover::MoveToPoint() {
-    engine::Tweens::KillAll(*_carsParent);
+    engine::Tweens::KillAll(Group());
     CarsRotationHandler();
     const float step = _moveSpeed / 10.0f * engine::Time::FixedDeltaTime();
-    _carsParent->SetPosition(
-        MoveToward(_carsParent->Position(), glm::vec3(_targetPosition, 0.0f), step));
+    Group().SetPosition(MoveToward(Group().Position(), glm::vec3(_targetPosition, 0.0f), step));
 }
 
 float CarsMover::HeadingAngle(const glm::vec2& from, const glm::vec2& to) {
@@ -82,9 +84,11 @@ float CarsMover::HeadingAngle(const glm::vec2& from, const glm::vec2& to) {
 }
 
 void CarsMover::CarsRotationHandler() {
-    const glm::vec3 p = _carsParent->Position();
+    const glm::vec3 p = Group().Position();
     const float angle = HeadingAngle({p.x, p.y}, _targetPosition);
-    for (Car* car : _cars->TempColumn()) {
+    for (const engine::Handle<Car>& column : _cars->TempColumn()) {
+        Car* car = column.Get();
+        if (!car) continue;
         engine::SpriteRenderer* track = car->TrackRenderer();
         // Every step fades the track out again, ending a fade-in; one already fading out goes
         // on, or it would be made anew on every step and never move.
@@ -107,7 +111,7 @@ void CarsMover::CarsRotationHandler() {
 
 void CarsMover::DrawGizmo() {
     engine::Gizmos::SetColor({1, 0, 0, 1});
-    auto* camera = engine::Engine::Current().FindObjectOfType<CameraMover>();
+    const CameraMover* camera = _cameraMover.Get();
     if (!camera || !camera->CanMove) return;
     const glm::vec2 b = camera->BoardPosition();
     const float m = _maxCarsOffsetFromCamera;

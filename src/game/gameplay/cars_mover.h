@@ -51,6 +51,9 @@ public:
     bool TargetPointReached() const { return DistanceToTarget() <= ReachedDelta; }
 
 private:
+    // The parent the spawner moves its column under (the spawner's own).
+    engine::Transform& Group() const;
+
     float _moveSpeed = 5.0f;
     float _maxCarsOffsetFromCamera = 4.0f;
     IUIService* _uiService = nullptr;
@@ -58,7 +61,6 @@ private:
     RandomService* _randomService = nullptr;
     Borders _borders;
     glm::vec2 _targetPosition{0.0f};
-    engine::Transform* _carsParent = nullptr;
     engine::Handle<CameraMover> _cameraMover;
     engine::Handle<Cars> _cars;
     // The bus's listeners of this object, removed with it.

@@ -60,7 +60,7 @@ void HitFeedback::Start() {
         n.shadow->SetColor(ShadowColor);
         shadow.SetActive(false);
     }
-    if (_camera) _cameraRest = _camera->LocalPosition();
+    if (_camera) _cameraRest = _camera->GetTransform().LocalPosition();
     if (_cars) _hitSubscription = _cars->CarHit.Subscribe([this](Car& car) { OnCarHit(car); });
 }
 
@@ -138,7 +138,7 @@ void HitFeedback::Shake(double now) {
     }
     if (offset == _shakeOffset) return;
     _shakeOffset = offset;
-    if (_camera) _camera->SetLocalPosition(_cameraRest + glm::vec3(offset, 0.0f));
+    if (_camera) _camera->GetTransform().SetLocalPosition(_cameraRest + glm::vec3(offset, 0.0f));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 
 namespace engine {
@@ -62,8 +63,8 @@ private:
     void Shake(double now);
     bool ReducedMotion() const;
 
-    Cars* _cars = nullptr;
-    engine::Transform* _camera = nullptr;  // the view that shakes
+    engine::Handle<Cars> _cars;
+    engine::Handle<engine::GameObject> _camera;  // the view that shakes
     const engine::Font* _font = nullptr;
     float _fontSize = 80.0f;
     MotionSettingStore* _motion = nullptr;

@@ -17,7 +17,10 @@
 #include "engine/core/container.h"
 #include "engine/core/engine.h"
 #include "engine/core/resource_store.h"
+#include "engine/core/subscription.h"
+#include "engine/core/time.h"
 #include "engine/random/random.h"
+#include "engine/render/gizmos.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/replay/replay_recorder.h"
@@ -133,6 +136,47 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     for (const Spike& s : spikes)
         ADD_FAILURE() << "frame " << s.frame << " after warm-up made " << s.allocations
                       << " heap allocations";
+}
+
+// Frame code keeps what it found as the scene set itself up, or is handed it: a level played
+// through by the built-in player with the debug view on, paused by the player's leaving and
+// resumed, won, its donation window shown and continued, searches the scene (FindObjectOfType
+// and its kin) only in the frame that loads a scene and the next, where its objects start.
+TEST_F(SteadyPlayTest, FramesOfPlaySearchTheSceneOnlyAsItsObjectsSetUp) {
+    struct DebugView {
+        DebugView() { engine::Gizmos::SetEnabled(true); }
+        ~DebugView() { engine::Gizmos::SetEnabled(false); }
+    } debugView;
+    engine::Random::Seed(1);
+    engine::Engine& engine = runner->GetEngine();
+    auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+    engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+    int loads = 0;
+    engine::Subscription loaded =
+        engine.Scenes().SceneLoaded.Subscribe([&loads](const engine::SceneInfo&) { ++loads; });
+    runner->LoadScene("Game");
+    std::vector<int> searchingFrames;
+    int setUpFrames = 1;  // the first frame, where the loaded scene's objects start
+    int pausedFrames = 0, gizmoFrames = 0;
+    for (int frame = 0; frame < 90 * FramesPerSecond && loads < 2; ++frame) {
+        // The player leaves the game ten seconds in; the built-in player resumes it.
+        if (frame == 10 * FramesPerSecond) engine.QueueApplicationPause();
+        const int loadsBefore = loads;
+        const uint64_t before = engine.SceneSearches();
+        runner->Step();
+        if (loads != loadsBefore) setUpFrames = 2;
+        const bool settingUp = setUpFrames > 0;
+        if (settingUp) --setUpFrames;
+        pausedFrames += engine::Time::IsPaused() ? 1 : 0;
+        gizmoFrames += engine::Gizmos::Shapes().empty() ? 0 : 1;
+        if (!settingUp && engine.SceneSearches() != before) searchingFrames.push_back(frame);
+    }
+    EXPECT_EQ(loads, 2) << "the level was not won and continued";
+    EXPECT_EQ(report.LevelsCompleted(), 1);
+    EXPECT_GT(pausedFrames, 0) << "the pause window was never shown";
+    EXPECT_GT(gizmoFrames, 0) << "the debug view drew nothing";
+    EXPECT_TRUE(searchingFrames.empty())
+        << searchingFrames.size() << " frames searched the scene, the first " << searchingFrames[0];
 }
 
 // Level 54 of a player who has met every formation: a 300 s countdown, long enough that the

@@ -31,9 +31,9 @@ protected:
     explicit AttackTest(LevelOptions options = Attacking()) : run(std::move(options)) {
         run.StartGame();
         run.Freeze();
-        first = cars.TempColumn().at(0);
+        first = cars.TempColumn().at(0).Get();
         cars.CreateCar(first->carSettings, {3.0f, 0.0f});
-        second = cars.TempColumn().at(1);
+        second = cars.TempColumn().at(1).Get();
         Aim(Away);
         run.Runner().Step(2);  // the lock of the game start finds nothing: back to searching
         EXPECT_EQ(attack.State(), AttackState::Search);

@@ -45,10 +45,10 @@ TEST(GroupTurnTest, EveryCarFacesTheHeadingFromTheGroupParentToItsTarget) {
         cars.CarsParent()->SetPosition({c.parentAt, 0.0f});
         mover.CarsRotationHandler();
         run.Runner().Step();
-        for (const Car* car : cars.TempColumn())
+        for (const Car* car : support::Column(cars))
             EXPECT_NEAR(car->TrackRenderer()->GetColor().a, 0.0f, 1e-6f);
         run.Runner().StepSeconds(0.55f);  // the turn, then the track fading back in
-        for (const Car* car : cars.TempColumn()) {
+        for (const Car* car : support::Column(cars)) {
             EXPECT_NEAR(Heading(car), c.angle, 1e-3f);
             EXPECT_NEAR(car->TrackRenderer()->GetColor().a, 1.0f, 1e-6f);
         }
@@ -73,7 +73,7 @@ TEST_P(MovingGroupTurnTest, CarsFaceTheHeadingWithinATurnWhileTheGroupMoves) {
     const glm::vec3 p = cars.CarsParent()->Position();
     ASSERT_GT(mover.TargetPosition().x, 20.0f);
     const float heading = CarsMover::HeadingAngle({p.x, p.y}, mover.TargetPosition());
-    for (const Car* car : cars.TempColumn()) {
+    for (const Car* car : support::Column(cars)) {
         EXPECT_NEAR(Heading(car), heading, 0.5f);
         EXPECT_LT(car->TrackRenderer()->GetColor().a, 0.05f);
     }
@@ -111,7 +111,7 @@ class CarDamageTest : public ::testing::Test {
 protected:
     CarDamageTest() {
         run.StartGame();
-        car = cars.TempColumn().at(0);
+        car = cars.TempColumn().at(0).Get();
         listening = run.UI().AddListener(UIEventType::CarRemovedAction, [this](Hashtable*) {
             ++removals;
             removedAt = car->GetTransform().Position();

@@ -28,7 +28,7 @@ glm::vec2 At(const Car* car) {
 
 // Takes the whole column out the way its cars leave it at the end of their fades.
 void RemoveColumn(Cars& cars) {
-    const std::vector<Car*> column = cars.TempColumn();
+    const std::vector<Car*> column = support::Column(cars);
     for (Car* car : column) {
         cars.RemoveCar(car);
         car->Explode();
@@ -49,7 +49,7 @@ TEST_F(CarsTest, ANewPlayerMeetsOneAtTheOriginThenTwoVerticalWithTheIndexSaved) 
     run.StartGame();
     ASSERT_EQ(cars.TempColumn().size(), 1u);
     // The group's box is still the empty box at the origin when the game starts.
-    EXPECT_EQ(At(cars.TempColumn()[0]), glm::vec2(0.0f));
+    EXPECT_EQ(At(cars.TempColumn()[0].Get()), glm::vec2(0.0f));
     EXPECT_EQ(cars.CreatedSchemes(), std::vector<CarsSchemeType>{CarsSchemeType::One});
     EXPECT_EQ(run.Player().ColumnIndex(), 0);
 
@@ -60,7 +60,8 @@ TEST_F(CarsTest, ANewPlayerMeetsOneAtTheOriginThenTwoVerticalWithTheIndexSaved) 
     ASSERT_EQ(cars.TempColumn().size(), 2u);
     EXPECT_EQ(cars.CreatedSchemes().back(), CarsSchemeType::TwoVertical);
     // Centred in the group's box of the moment, and already turning with the group.
-    const glm::vec2 centre = (At(cars.TempColumn()[0]) + At(cars.TempColumn()[1])) * 0.5f;
+    const glm::vec2 centre =
+        (At(cars.TempColumn()[0].Get()) + At(cars.TempColumn()[1].Get())) * 0.5f;
     const Borders& box = run.Get<CarsMover>().CarsBorders();
     EXPECT_GT(box.XBorder().MaxValue - box.XBorder().MinValue, 0.0f);
     EXPECT_GE(centre.x, box.XBorder().MinValue - 1e-4f);
@@ -143,7 +144,7 @@ TEST_F(CarsTest, EveryFormationPlacesItsCarsInOrderAroundItsCentre) {
         cars.CreateCarsByScheme(centre, c.scheme, five);
         ASSERT_EQ(cars.TempColumn().size(), c.offsets.size());
         for (size_t i = 0; i < c.offsets.size(); ++i) {
-            const Car* car = cars.TempColumn()[i];
+            const Car* car = cars.TempColumn()[i].Get();
             const glm::vec2 at = At(car);
             EXPECT_NEAR(at.x, centre.x + c.offsets[i].x, 1e-5f) << "car " << i;
             EXPECT_NEAR(at.y, centre.y + c.offsets[i].y, 1e-5f) << "car " << i;
@@ -155,7 +156,8 @@ TEST_F(CarsTest, EveryFormationPlacesItsCarsInOrderAroundItsCentre) {
     }
     // Without a kind each car gets one drawn from the scene's list (here only "one").
     cars.CreateCarsByScheme(centre, CarsSchemeType::Five, nullptr);
-    for (const Car* car : cars.TempColumn()) EXPECT_EQ(car->carSettings, Kind("Settings/Cars/one"));
+    for (const Car* car : support::Column(cars))
+        EXPECT_EQ(car->carSettings, Kind("Settings/Cars/one"));
     cars.CreateCarsByScheme(centre, static_cast<CarsSchemeType>(11), five);
     EXPECT_TRUE(cars.TempColumn().empty());
 }
@@ -164,7 +166,7 @@ TEST_F(CarsTest, OnceThePoolsHundredCarsAreOutFurtherCarsAreMadeOnDemand) {
     std::set<const Car*> out;
     for (int column = 0; column < 15; ++column) {
         cars.CreateCarsByScheme({0.0f, 0.0f}, CarsSchemeType::Seven, nullptr);
-        out.insert(cars.TempColumn().begin(), cars.TempColumn().end());
+        for (const Car* car : support::Column(cars)) out.insert(car);
     }
     EXPECT_EQ(out.size(), 105u);
     for (const Car* car : out) EXPECT_TRUE(car->GetGameObject().ActiveInHierarchy());

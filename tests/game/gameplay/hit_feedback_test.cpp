@@ -67,7 +67,7 @@ TEST(HitFeedbackTest, TheHitShowsInItsFrameAndTheExplosionLeavesTheKindsWreck) {
     support::TapPlay(run);
     Cars& cars = run.Get<Cars>();
     // Every car is drawn as its kind.
-    for (const Car* car : cars.TempColumn()) {
+    for (const Car* car : support::Column(cars)) {
         ASSERT_NE(car->carSettings, nullptr);
         EXPECT_EQ(car->BodyRenderer()->GetSprite(), car->carSettings->WholeCar());
         EXPECT_EQ(car->LightsRenderer()->GetSprite(), car->carSettings->Lights());

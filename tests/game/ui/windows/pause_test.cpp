@@ -165,7 +165,7 @@ TEST_F(PauseTest, EverythingOfTheLevelHoldsStillBehindThePauseWindowAndGoesOnAft
 
     // A lock in progress waits too, and completes after the resume.
     ASSERT_FALSE(cars->TempColumn().empty());
-    Car* target = cars->TempColumn()[0];
+    Car* target = cars->TempColumn()[0].Get();
     auto hold = [&] {
         const glm::vec2 c = camera->CursorPosition();
         target->GetTransform().SetPosition({c.x, c.y, 0.0f});
