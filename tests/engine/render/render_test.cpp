@@ -211,6 +211,35 @@ TEST_F(RenderTest, DebugShapesAreCollectedOncePerPassOnlyWhenEnabled) {
     EXPECT_EQ(rec.draws[4].vertices[0].color, (Color{0, 0, 1, 1}));
 }
 
+// The debug view's list follows the scene while the view is on, and is built afresh each time
+// the view comes back on: what was added, disabled or destroyed meanwhile is drawn as it is.
+TEST_F(RenderTest, DebugShapesFollowTheSceneAcrossTheViewTurnedOffAndOn) {
+    MakeCamera(5);
+    auto& kept = E().CreateObject("Kept").AddComponent<GizmoDrawer>();
+    auto& disabled = E().CreateObject("Disabled").AddComponent<GizmoDrawer>();
+    GameObject& doomed = E().CreateObject("Doomed");
+    auto& destroyed = doomed.AddComponent<GizmoDrawer>();
+    Gizmos::SetEnabled(true);
+    runner.Step();
+    auto& addedWhileOn = E().CreateObject("Added while on").AddComponent<GizmoDrawer>();
+    runner.Step();
+    Gizmos::SetEnabled(false);
+    runner.Step();
+    EXPECT_EQ(destroyed.calls, 2);
+    disabled.SetEnabled(false);
+    E().Destroy(doomed);
+    runner.Step();
+    auto& addedWhileOff = E().CreateObject("Added while off").AddComponent<GizmoDrawer>();
+    Gizmos::SetEnabled(true);
+    runner.Step(2);
+    Gizmos::SetEnabled(false);
+    EXPECT_EQ(kept.calls, 4);
+    EXPECT_EQ(disabled.calls, 2);
+    EXPECT_EQ(addedWhileOn.calls, 3);
+    EXPECT_EQ(addedWhileOff.calls, 2);
+    EXPECT_EQ(Gizmos::Shapes().size(), 3u * 2u);  // the last pass: three drawers, two shapes each
+}
+
 TEST_F(RenderTest, ParticlesBurstFlowFadeAndStop) {
     auto& rec = Record();
     MakeCamera(5);
