@@ -42,7 +42,12 @@ void Core::Construct(AssetService&, DataService& dataService, IUIService& uiServ
     _diContainer = &diContainer;
     _dataService = &dataService;
     _uiService = &uiService;
-    _uiService->Initialize(_uiCanvas);
+    _uiService->Initialize(UICanvas());
+}
+
+engine::Transform* Core::UICanvas() const {
+    engine::GameObject* canvas = _uiCanvas.Get();
+    return canvas ? &canvas->GetTransform() : nullptr;
 }
 
 void Core::Awake() {

@@ -61,11 +61,11 @@ public:
     // (the audio configuration is written only when the player changes a switch).
     void QuitedCallback();
 
-    engine::Transform* UICanvas() const { return _uiCanvas; }
+    engine::Transform* UICanvas() const;
     bool CanFail = true;
 
 private:
-    engine::Transform* _uiCanvas = nullptr;
+    engine::Handle<engine::GameObject> _uiCanvas;
     engine::Handle<Cars> _cars;
     engine::Handle<CameraMover> _cameraMover;
     engine::Handle<BG> _bg;

@@ -33,7 +33,6 @@ void CameraMover::Initialize(CarCursor* carCursor) {
     _carCursor = carCursor;
     _swiper->Initialize(this);
     _gizmosService->AddGizmo(*this);
-    _transform = _cameraHolder;
     const float half = _maxBordersOffset * 0.5f;
     _borders = Borders(MinMaxFloat(-half, half), MinMaxFloat(-half, half));
     _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
@@ -45,7 +44,7 @@ void CameraMover::OnGameStarted(Hashtable*) {
 }
 
 glm::vec2 CameraMover::BoardPosition() const {
-    const glm::vec3 p = _cameraHolder->Position();
+    const glm::vec3 p = CameraHolder().Position();
     return {p.x, p.y};
 }
 
@@ -70,8 +69,8 @@ void CameraMover::SetNextPoint() {
 
 void CameraMover::MoveToPoint() {
     const float step = _moveSpeed / 10.0f * engine::Time::FixedDeltaTime();
-    _transform->SetPosition(
-        MoveToward(_transform->Position(), glm::vec3(_targetPosition, 0.0f), step));
+    engine::Transform& holder = CameraHolder();
+    holder.SetPosition(MoveToward(holder.Position(), glm::vec3(_targetPosition, 0.0f), step));
 }
 
 void CameraMover::PointerDown() {
@@ -85,7 +84,8 @@ void CameraMover::PointerUp() {
 void CameraMover::Drag(const glm::vec2& moveDelta) {
     const float c = _maxSwiperMoveSpeed / 50.0f;
     _clampedDelta = {std::clamp(moveDelta.x, -c, c), std::clamp(moveDelta.y, -c, c), 0.0f};
-    _cameraHolder->SetPosition(_cameraHolder->Position() + _clampedDelta);
+    engine::Transform& holder = CameraHolder();
+    holder.SetPosition(holder.Position() + _clampedDelta);
 }
 
 void CameraMover::DrawGizmo() {

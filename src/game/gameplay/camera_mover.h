@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/game_object.h"
 #include "game/services/gizmos_service.h"
 #include "game/settings/value_types.h"
 #include "game/util/hashtable.h"
@@ -54,19 +55,18 @@ public:
     float MaxSwiperMoveSpeed() const { return _maxSwiperMoveSpeed; }
     glm::vec2 TargetPosition() const { return _targetPosition; }
     const glm::vec3& ClampedDelta() const { return _clampedDelta; }
-    engine::Transform& CameraHolder() const { return *_cameraHolder; }
+    engine::Transform& CameraHolder() const { return _cameraHolder->GetTransform(); }
 
 private:
     engine::Handle<Swiper> _swiper;
     float _maxSwiperMoveSpeed = 5.0f;
     float _swiperDecreaseValue = 2.0f;
-    engine::Transform* _cameraHolder = nullptr;
+    engine::Handle<engine::GameObject> _cameraHolder;  // what the view moves with
     float _maxBordersOffset = 6.0f;
     float _moveSpeed = 5.0f;
     RandomService* _randomService = nullptr;
     glm::vec2 _targetPosition{0.0f};
     Borders _borders;
-    engine::Transform* _transform = nullptr;
     GizmosService* _gizmosService = nullptr;
     IUIService* _uiService = nullptr;
     glm::vec3 _clampedDelta{0.0f};

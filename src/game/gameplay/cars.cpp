@@ -69,6 +69,11 @@ std::span<const SchemeStep> StepsOf(CarsSchemeType scheme) {
 
 }  // namespace
 
+engine::Transform* Cars::CarsParent() const {
+    engine::GameObject* parent = _carsParent.Get();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
 Cars::Cars() {
     _tempColumn.reserve(30);
     _createdSchemes.reserve(256);  // far more columns than a level sees, so play never grows it
@@ -114,7 +119,7 @@ void Cars::FillPool() {
     const Car& prototype = engine::RequireRootComponent<Car>(engine, source);
     _pooledExplosion = prototype.ExplosionTemplate();
     _poolService->FillPool(PoolInfo::Create(_templateName, PoolSize, _carTemplate, ContainerName));
-    if (_carsParent) _carsParent->ReserveChildren(PoolSize);
+    if (engine::Transform* parent = CarsParent()) parent->ReserveChildren(PoolSize);
     if (_pooledExplosion)
         _poolService->FillPool(PoolInfo::Create(Explosion::PoolName, ExplosionPoolSize,
                                                 _pooledExplosion, ExplosionContainerName));
@@ -165,7 +170,7 @@ void Cars::CreateNewColumn(bool needIncrease) {
     // The group parent stands where the new formation is centred (the column before it is
     // gone), so that what follows the group — the off-screen arrow, the heading — follows the
     // formation itself.
-    _carsParent->SetPosition({at.x, at.y, 0.0f});
+    CarsParent()->SetPosition({at.x, at.y, 0.0f});
     CreateCarsByScheme(at, scheme, nullptr);
     _carsMover->CarsRotationHandler();
 }
@@ -199,7 +204,7 @@ void Cars::CreateCar(const CarSettings* carSettings, const glm::vec2& at) {
     engine::GameObject* object = _poolService->GetPoolObject(_templateName);
     if (!object) return;
     Car* car = object->GetComponent<Car>();
-    car->GetTransform().SetParent(_carsParent, true);
+    car->GetTransform().SetParent(CarsParent(), true);
     object->SetActive(true);
     car->GetTransform().SetPosition({at.x, at.y, 0.0f});
     car->Construct(*_dataService, *_randomService, *this);

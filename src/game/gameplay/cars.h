@@ -81,7 +81,7 @@ public:
     const std::vector<engine::Handle<Car>>& TempColumn() const { return _tempColumn; }
     // The kinds of target the spawner draws from.
     const std::vector<const CarSettings*>& Kinds() const { return _cars; }
-    engine::Transform* CarsParent() const { return _carsParent; }
+    engine::Transform* CarsParent() const;
     CarsMover* Mover() const;
     // Every formation created since the scene started, in order (for the run report).
     const std::vector<CarsSchemeType>& CreatedSchemes() const { return _createdSchemes; }
@@ -94,7 +94,7 @@ private:
     std::vector<const CarSettings*> _cars;
     const engine::Template* _carTemplate = nullptr;
     float _creationOffset = 1.0f;
-    engine::Transform* _carsParent = nullptr;
+    engine::Handle<engine::GameObject> _carsParent;  // what the column moves with
     engine::Handle<CarsMover> _carsMover;
     IPoolService* _poolService = nullptr;
     DataService* _dataService = nullptr;

@@ -28,7 +28,8 @@ void DemoDirector::Start() {
     _dataService->CheckRecords();
     if (_projectileTemplate)
         engine::RequireRootComponent<Projectile>(GetGameObject().GetEngine(), *_projectileTemplate);
-    if (_planeAttack) _planeAttack->Initialize(_background);
+    if (_planeAttack)
+        _planeAttack->Initialize(_background ? &_background->GetTransform() : nullptr);
     _sinceBombing = _bombingPeriod;  // the first building goes up at once
 }
 

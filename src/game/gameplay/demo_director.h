@@ -24,7 +24,7 @@ private:
     void Launch();
 
     engine::Handle<PlaneAttack> _planeAttack;
-    engine::Transform* _background = nullptr;
+    engine::Handle<engine::GameObject> _background;
     const engine::Template* _projectileTemplate = nullptr;
     float _bombingPeriod = 3.0f;
     float _launchPeriod = 2.5f;

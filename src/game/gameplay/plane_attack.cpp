@@ -15,7 +15,7 @@ void PlaneAttack::ReadFields(engine::FieldReader& r) {
 }
 
 void PlaneAttack::Initialize(engine::Transform* bg) {
-    _bg = bg;
+    _bg.Reset(bg ? &bg->GetGameObject() : nullptr);
     engine::Engine& engine = GetGameObject().GetEngine();
     if (_buildingTemplate) {
         engine::RequireRootComponent<Building>(engine, *_buildingTemplate);
@@ -29,7 +29,7 @@ void PlaneAttack::CreateBuilding(const glm::vec2& at) {
     object.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     auto* building = object.GetComponent<Building>();
     _newBuilding.Reset(building);
-    object.GetTransform().SetParent(_bg, true);
+    object.GetTransform().SetParent(_bg ? &_bg->GetTransform() : nullptr, true);
     building->Initialize(*_randomService);
     building->Appear();
 }

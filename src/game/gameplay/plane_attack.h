@@ -28,7 +28,7 @@ private:
     const engine::Template* _bombTemplate = nullptr;
     RandomService* _randomService = nullptr;
     engine::Handle<Building> _newBuilding;
-    engine::Transform* _bg = nullptr;
+    engine::Handle<engine::GameObject> _bg;  // the ground the buildings stand on
 };
 
 }  // namespace game

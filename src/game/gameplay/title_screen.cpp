@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/persistence/motion_setting.h"
@@ -20,7 +21,7 @@ void TitleScreen::ReadFields(engine::FieldReader& r) {
 
 void TitleScreen::Start() {
     if (!_ground || !_uiService) return;
-    _groundStart = _ground->Position();
+    _groundStart = _ground->GetTransform().Position();
     _shown = true;
     if (_crosshair) _crosshair->SetEnabled(false);
     _gameStartedSubscription = _uiService->AddListener(UIEventType::GameStartedAction,
@@ -38,7 +39,8 @@ void TitleScreen::Update() {
     // Reduced motion holds the drift where it stands; switched back, it carries on from there.
     if (_motion && _motion->Reduced()) return;
     _elapsed += GetGameObject().GetEngine().Time().deltaTime;
-    _ground->SetPosition(_groundStart + DriftAt(_elapsed));
+    if (engine::GameObject* ground = _ground.Get())
+        ground->GetTransform().SetPosition(_groundStart + DriftAt(_elapsed));
 }
 
 void TitleScreen::OnGameStarted() {

@@ -4,11 +4,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_reader.h"
+#include "engine/core/object.h"
 #include "engine/core/subscription.h"
 
 namespace engine {
 class SpriteRenderer;
-class Transform;
 }  // namespace engine
 
 namespace game {
@@ -36,8 +36,8 @@ public:
 private:
     void OnGameStarted();
 
-    engine::Transform* _ground = nullptr;
-    engine::SpriteRenderer* _crosshair = nullptr;
+    engine::Handle<engine::GameObject> _ground;
+    engine::Handle<engine::SpriteRenderer> _crosshair;
     float _driftRadius = 1.0f;   // world units
     float _loopSeconds = 40.0f;  // one round of the loop
     IUIService* _uiService = nullptr;

@@ -12,6 +12,15 @@ UIService::UIService(AssetService& assetService, engine::Container& diContainer,
                      DataService& dataService)
     : _assetService(assetService), _diContainer(diContainer), _dataService(dataService) {}
 
+engine::Transform* UIService::GameCanvas() const {
+    engine::GameObject* canvas = _gameCanvas.Get();
+    return canvas ? &canvas->GetTransform() : nullptr;
+}
+
+void UIService::Initialize(engine::Transform* gameCanvas) {
+    _gameCanvas.Reset(gameCanvas ? &gameCanvas->GetGameObject() : nullptr);
+}
+
 WindowBase* UIService::FindLoaded(WindowType windowType) const {
     for (auto& w : _loadedWindows)
         if (WindowBase* window = w.Get(); window && !window->GetGameObject().IsDestroyPending() &&
@@ -63,7 +72,7 @@ WindowBase* UIService::OpenWindow(WindowType windowType, bool needCreate, bool i
         engine::Engine& engine = _diContainer.GetEngine();
         const engine::Template* source = engine.TemplateOf(prototype->GetGameObject());
         if (!source) return nullptr;
-        engine::GameObject& copy = _diContainer.Instantiate(*source, _gameCanvas);
+        engine::GameObject& copy = _diContainer.Instantiate(*source, GameCanvas());
         auto* window = copy.GetComponent<WindowBase>();
         window->Construct(_dataService, *this);
         window->Initialize();

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Container;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -22,8 +23,8 @@ class UIService : public IUIService {
 public:
     UIService(AssetService& assetService, engine::Container& diContainer, DataService& dataService);
 
-    engine::Transform* GameCanvas() const override { return _gameCanvas; }
-    void Initialize(engine::Transform* gameCanvas) override { _gameCanvas = gameCanvas; }
+    engine::Transform* GameCanvas() const override;
+    void Initialize(engine::Transform* gameCanvas) override;
     void CloseWindow(WindowBase* window, bool isSmooth) override;
     WindowBase* OpenWindow(WindowType windowType, bool needCreate, bool isSmooth,
                            bool needOpen) override;
@@ -45,7 +46,7 @@ private:
     AssetService& _assetService;
     engine::Container& _diContainer;
     DataService& _dataService;
-    engine::Transform* _gameCanvas = nullptr;
+    engine::Handle<engine::GameObject> _gameCanvas;  // the scene's, not the service's
     std::map<UIEventType, UIEvent> _eventDictionary;
 };
 
