@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/render/gizmos.h"
@@ -56,18 +57,18 @@ public:
         if (TTF_Init() != 0) return Fail("TTF_Init");
         _ttf = true;
         const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
+        // The desk the window is fitted to: none in a browser (the page sizes the canvas),
+        // nor on offscreen and dummy displays (screenshots keep the size asked).
+        std::optional<PixelRect> desk;
+#ifndef __EMSCRIPTEN__
         SDL_Rect usable{};
-#ifdef __EMSCRIPTEN__
-        const bool fit = false;  // the page sizes the canvas
-#else
-        // Offscreen and dummy displays have no desk to fit: screenshots keep the size asked.
-        const bool fit = RealDriver() && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-                         usable.w > 0 && usable.h > 0;
+        if (RealDriver() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+            usable.h > 0)
+            desk = PixelRect{usable.x, usable.y, usable.w, usable.h};
 #endif
-        const PixelRect desk{usable.x, usable.y, usable.w, usable.h};
         const PixelRect place =
-            fit ? FitWindow(w, h, desk)
-                : PixelRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+            desk ? FitWindow(w, h, *desk)
+                 : PixelRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
         // The renderer draws with WebGL (OpenGL ES 2): a window made for it now is not made
@@ -82,9 +83,10 @@ public:
         if (!_window) return Fail("SDL_CreateWindow");
         // The window manager's frame is known once the window is up: fit again with it.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (fit && SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+        if (desk && SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
             top + left + bottom + right > 0) {
-            const PixelRect framed = FitWindow(w, h, desk, {left, top, left + right, top + bottom});
+            const PixelRect framed =
+                FitWindow(w, h, *desk, {left, top, left + right, top + bottom});
             SDL_SetWindowSize(_window, framed.w, framed.h);
             SDL_SetWindowPosition(_window, framed.x, framed.y);
         }
