@@ -24,7 +24,25 @@ std::uint64_t Add(std::uint64_t hash, const T& value) {
 std::uint64_t AddVec(std::uint64_t hash, const glm::vec3& v) {
     return Add(Add(Add(hash, v.x), v.y), v.z);
 }
+
+template <class T>
+const T* Live(const engine::Handle<T>& handle) {
+    const T* part = handle.Get();
+    return part && part->IsActiveAndEnabled() ? part : nullptr;
+}
 }  // namespace
+
+GameStateDigest::GameStateDigest(engine::Engine& engine) : _engine(engine) {
+    _sceneLoaded =
+        engine.Scenes().SceneLoaded.Subscribe([this](const engine::SceneInfo&) { FindParts(); });
+    if (engine.SceneContainer()) FindParts();
+}
+
+void GameStateDigest::FindParts() {
+    _camera.Reset(_engine.FindObjectOfType<CameraMover>());
+    _cars.Reset(_engine.FindObjectOfType<Cars>());
+    _hud.Reset(_engine.FindObjectOfType<HUDWindow>());
+}
 
 std::span<const std::string_view> GameStateDigest::PartNames() const {
     return Parts;
@@ -33,23 +51,25 @@ std::span<const std::string_view> GameStateDigest::PartNames() const {
 void GameStateDigest::Digest(std::span<std::uint64_t> parts) const {
     std::array<std::uint64_t, Parts.size()> h;
     h.fill(engine::HashStart);
-    if (const CameraMover* camera = _engine.FindObjectOfType<CameraMover>()) {
+    if (const CameraMover* camera = Live(_camera)) {
         const glm::vec2 board = camera->BoardPosition();
         h[0] = Add(Add(h[0], board.x), board.y);
         const glm::vec2 cursor = camera->CursorPosition();
         h[0] = Add(Add(h[0], cursor.x), cursor.y);
     }
-    if (const Cars* cars = _engine.FindObjectOfType<Cars>()) {
+    if (const Cars* cars = Live(_cars)) {
         h[1] = AddVec(h[1], cars->GetTransform().Position());
         if (const engine::Transform* parent = cars->CarsParent())
             h[1] = AddVec(h[1], parent->Position());
-        for (const Car* car : cars->TempColumn()) {
+        for (const engine::Handle<Car>& column : cars->TempColumn()) {
+            const Car* car = column.Get();
+            if (!car) continue;
             h[2] = AddVec(h[2], car->GetTransform().Position());
             h[2] = Add(h[2], car->IsKilled());
         }
         h[3] = Add(h[3], cars->DownedPlanesAmount);
     }
-    if (const HUDWindow* hud = _engine.FindObjectOfType<HUDWindow>()) {
+    if (const HUDWindow* hud = Live(_hud)) {
         if (const engine::Image* bar = hud->TimerImage()) h[4] = Add(h[4], bar->GetFillAmount());
         if (const engine::Label* label = hud->TimerLabel())
             h[4] = engine::HashBytes(h[4], label->Text().data(), label->Text().size());

@@ -139,9 +139,10 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
 }
 
 // Frame code keeps what it found as the scene set itself up, or is handed it: a level played
-// through by the built-in player with the debug view on, paused by the player's leaving and
-// resumed, won, its donation window shown and continued, searches the scene (FindObjectOfType
-// and its kin) only in the frame that loads a scene and the next, where its objects start.
+// through by the built-in player with the debug view on, recorded as the web version records
+// every run, paused by the player's leaving and resumed, won, its donation window shown and
+// continued, searches the scene (FindObjectOfType and its kin) only in the frame that loads a
+// scene and the next, where its objects start.
 TEST_F(SteadyPlayTest, FramesOfPlaySearchTheSceneOnlyAsItsObjectsSetUp) {
     struct DebugView {
         DebugView() { engine::Gizmos::SetEnabled(true); }
@@ -151,6 +152,10 @@ TEST_F(SteadyPlayTest, FramesOfPlaySearchTheSceneOnlyAsItsObjectsSetUp) {
     engine::Engine& engine = runner->GetEngine();
     auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
     engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+    engine::ReplayHeader header;
+    header.scene = "Game";
+    game::RunRecording recording(engine, header);
+    recording.Start(engine::DataFolder::Path());
     int loads = 0;
     engine::Subscription loaded =
         engine.Scenes().SceneLoaded.Subscribe([&loads](const engine::SceneInfo&) { ++loads; });
