@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,16 @@ struct Row {
     bool switchedOn;
 };
 
+std::string RowName(const Row& row) {
+    return std::string(HookNames[static_cast<int>(row.hook)]) + "_" +
+           ChangeNames[static_cast<int>(row.change)] + (row.switchedOn ? "_SwitchedOn" : "");
+}
+
+// A row as GoogleTest lists it (and ctest -N with it): its name, not its bytes and padding.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << RowName(row);
+}
+
 // The tree wakes either as it goes live (one walk) or when it is switched on (another).
 std::vector<Row> AllRows() {
     std::vector<Row> rows;
@@ -290,9 +301,7 @@ TEST_P(SceneChangeFromHook, EveryHookRunsOncePerComponentAndFollowsItsState) {
 
 INSTANTIATE_TEST_SUITE_P(AllHooksAllChanges, SceneChangeFromHook, testing::ValuesIn(AllRows()),
                          [](const testing::TestParamInfo<Row>& info) {
-                             return std::string(HookNames[static_cast<int>(info.param.hook)]) +
-                                    "_" + ChangeNames[static_cast<int>(info.param.change)] +
-                                    (info.param.switchedOn ? "_SwitchedOn" : "");
+                             return RowName(info.param);
                          });
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_P(WindowLayout, EveryButtonIsOnTheScreenAndTakesTapsAtItsMiddle) {
         ASSERT_FALSE(buttons.empty());
         for (engine::Button* b : buttons) {
             SCOPED_TRACE(b->GetGameObject().Name());
-            if (!b->GetGameObject().ActiveInHierarchy()) continue;  // a panel not shown, or Save replay where saving is not offered
+            if (!b->GetGameObject().ActiveInHierarchy())
+                continue;  // a panel not shown, or Save replay where saving is not offered
             glm::vec2 corners[4];
             b->GetGameObject().GetComponent<engine::RectTransform>()->ScreenCorners(corners);
             for (glm::vec2 c : corners) {
