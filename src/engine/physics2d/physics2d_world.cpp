@@ -671,15 +671,14 @@ void Physics2DWorld::RaycastKept(const glm::vec2& origin, const glm::vec2& end, 
     const glm::vec2 high = glm::max(origin, end);
     for (size_t i = 0; i < _bounds.size(); ++i) {
         const Bound& b = _bounds[i];
-        if (high.x < b.min.x || low.x > b.max.x || high.y < b.min.y || low.y > b.max.y)
-            continue;
+        if (high.x < b.min.x || low.x > b.max.x || high.y < b.min.y || low.y > b.max.y) continue;
         Collider2D* c = _colliders[i];
         if (!ray.Accepts(c)) continue;
         b2RayCastOutput output;
         if (!_kept[i].shape.Get().RayCast(&output, input, KeptTransform(i), 0)) continue;
         const float fraction = output.fraction;
-        if (ray.found && (fraction > ray.fraction ||
-                          (fraction == ray.fraction && ray.found->_id < c->_id)))
+        if (ray.found &&
+            (fraction > ray.fraction || (fraction == ray.fraction && ray.found->_id < c->_id)))
             continue;
         const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
         ray.found = c;

@@ -153,8 +153,7 @@ Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float du
     if (mode == RotateMode::Shortest)
         return Create(Kind::Shortest, &transform, &transform, true, duration,
                       ToVec4(Transform::EulerToQuat(euler)));
-    return Create(Kind::Beyond360, &transform, &transform, true, duration,
-                  glm::vec4(euler, 0.0f));
+    return Create(Kind::Beyond360, &transform, &transform, true, duration, glm::vec4(euler, 0.0f));
 }
 
 Tween TweenSystem::ColorOf(IColorTarget& target, const Object* owner, const engine::Color& to,
@@ -346,8 +345,8 @@ TweenSystem::Write(Hot& hot, uint32_t index, float t) {
             break;
         case Kind::Shortest: {
             const Turn& turn = TurnAt(index);
-            transform->SetLocalRotation(Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc,
-                                              turn.inverseSinArc, t));
+            transform->SetLocalRotation(
+                Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc, turn.inverseSinArc, t));
             break;
         }
         case Kind::Beyond360:

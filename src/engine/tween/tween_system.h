@@ -134,7 +134,8 @@ private:
     };
     static_assert(sizeof(Hot) == 64, "a tween's every-frame data is one cache line");
     struct Turn {
-        float arc = 0.0f;  // angle between the start and end quaternions, radians; 0 blends linearly
+        float arc =
+            0.0f;  // angle between the start and end quaternions, radians; 0 blends linearly
         float inverseSinArc = 0.0f;
     };
     struct Link {

@@ -231,10 +231,10 @@ TEST_F(Physics2DTest, QueriesAnswerTheSameToTheBitWhetherTheWorldOrBox2DHoldsThe
                 const float heading = 3.1415927f * unit(random);
                 const glm::vec2 dir(std::cos(heading), std::sin(heading));
                 const float length = 1.5f * (1.0f + unit(random));
-                const QueryTriggers triggers = q % 2 ? QueryTriggers::Collide
-                                                     : QueryTriggers::Ignore;
-                const RaycastHit2D hit = Physics2D::Raycast(
-                    origin, dir, length, Layers::DefaultRaycastLayers, triggers);
+                const QueryTriggers triggers =
+                    q % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+                const RaycastHit2D hit =
+                    Physics2D::Raycast(origin, dir, length, Layers::DefaultRaycastLayers, triggers);
                 Collider2D* under =
                     Physics2D::OverlapPoint(origin, Layers::DefaultRaycastLayers, triggers);
                 answers.push_back(
