@@ -14,10 +14,13 @@ const read = (name) => readFileSync(join(out, name));
 // The build is named by the digest of everything it is made of but the page that names it.
 const program = ['skylock.js', 'skylock.wasm', 'skylock.data'];
 const assets = ['manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon-maskable-512.png'];
-const pageScript = readFileSync(join(pageDir, 'skylock-page.js'));
-writeFileSync(join(out, 'skylock-page.js'), pageScript);
+// The page's script is served without its comment lines, a third of its bytes; the build is
+// named by the script as it is written.
+const pageScript = readFileSync(join(pageDir, 'skylock-page.js'), 'utf8');
+writeFileSync(join(out, 'skylock-page.js'), pageScript.split('\n').filter((line) => !/^\s*\/\//.test(line)).join('\n'));
 const identity = createHash('sha256');
-for (const name of [...program, ...assets, 'skylock-page.js']) identity.update(name).update(sha256(read(name)));
+for (const name of [...program, ...assets]) identity.update(name).update(sha256(read(name)));
+identity.update('skylock-page.js').update(sha256(pageScript));
 identity.update(readFileSync(join(pageDir, 'index.html'))).update(readFileSync(join(pageDir, 'sw.js')));
 const build = identity.digest('hex').slice(0, 16);
 
