@@ -21,6 +21,7 @@ constexpr int MaxCyclesPerFrame = 1000;
 
 constexpr int InitialChunks = 4;
 constexpr size_t PrefetchDistance = 16;
+constexpr size_t PrefetchAbove = 4096;
 
 // The facade looks the system up once per engine rather than on every call.
 Engine* g_cachedEngine = nullptr;
@@ -329,47 +330,63 @@ glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inv
 }
 }  // namespace
 
-// Inlined into the pass, where most tweens are written.
+template <TweenSystem::Kind K>
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
 inline void
-TweenSystem::Write(Hot& hot, uint32_t index, float t) {
+TweenSystem::WriteAs(Hot& hot, uint32_t index, float t) {
     auto* transform = static_cast<Transform*>(hot.target);
+    if constexpr (K == Kind::Position) {
+        transform->SetPosition(glm::vec3(glm::mix(hot.start, hot.end, t)));
+    } else if constexpr (K == Kind::Scale) {
+        transform->SetLocalScale(glm::vec3(glm::mix(hot.start, hot.end, t)));
+    } else if constexpr (K == Kind::Shortest) {
+        const Turn& turn = TurnAt(index);
+        transform->SetLocalRotation(
+            Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc, turn.inverseSinArc, t));
+    } else if constexpr (K == Kind::Beyond360) {
+        transform->SetLocalEulerAngles(glm::vec3(glm::mix(hot.start, hot.end, t)));
+    } else if constexpr (K == Kind::Color) {
+        static_cast<IColorTarget*>(hot.target)->SetColor(ToColor(glm::mix(hot.start, hot.end, t)));
+    } else if constexpr (K == Kind::Alpha) {
+        auto* target = static_cast<IColorTarget*>(hot.target);
+        target->SetColor(target->GetColor().WithAlpha(glm::mix(hot.start.x, hot.end.x, t)));
+    } else if constexpr (K == Kind::Fill) {
+        static_cast<IFillTarget*>(hot.target)->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
+    } else if constexpr (K == Kind::Float) {
+        const FloatSetter& setter = RareAt(index).setter;
+        if (setter) setter(glm::mix(hot.start.x, hot.end.x, t));
+    }
+}
+
+// Kept out of the pass's loop, whose plainest case stays small.
+void TweenSystem::Write(Hot& hot, uint32_t index, float t) {
     switch (hot.kind) {
         case Kind::Position:
-            transform->SetPosition(glm::vec3(glm::mix(hot.start, hot.end, t)));
+            WriteAs<Kind::Position>(hot, index, t);
             break;
         case Kind::Scale:
-            transform->SetLocalScale(glm::vec3(glm::mix(hot.start, hot.end, t)));
+            WriteAs<Kind::Scale>(hot, index, t);
             break;
-        case Kind::Shortest: {
-            const Turn& turn = TurnAt(index);
-            transform->SetLocalRotation(
-                Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc, turn.inverseSinArc, t));
+        case Kind::Shortest:
+            WriteAs<Kind::Shortest>(hot, index, t);
             break;
-        }
         case Kind::Beyond360:
-            transform->SetLocalEulerAngles(glm::vec3(glm::mix(hot.start, hot.end, t)));
+            WriteAs<Kind::Beyond360>(hot, index, t);
             break;
         case Kind::Color:
-            static_cast<IColorTarget*>(hot.target)
-                ->SetColor(ToColor(glm::mix(hot.start, hot.end, t)));
+            WriteAs<Kind::Color>(hot, index, t);
             break;
-        case Kind::Alpha: {
-            auto* target = static_cast<IColorTarget*>(hot.target);
-            target->SetColor(target->GetColor().WithAlpha(glm::mix(hot.start.x, hot.end.x, t)));
+        case Kind::Alpha:
+            WriteAs<Kind::Alpha>(hot, index, t);
             break;
-        }
         case Kind::Fill:
-            static_cast<IFillTarget*>(hot.target)
-                ->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
+            WriteAs<Kind::Fill>(hot, index, t);
             break;
-        case Kind::Float: {
-            const FloatSetter& setter = RareAt(index).setter;
-            if (setter) setter(glm::mix(hot.start.x, hot.end.x, t));
+        case Kind::Float:
+            WriteAs<Kind::Float>(hot, index, t);
             break;
-        }
         case Kind::Delay:
             break;
     }
@@ -424,10 +441,10 @@ void TweenSystem::Prefetch(uint32_t index) const {
 #endif
 }
 
-double TweenSystem::FrameTime(const Hot& hot, const TimeState& time) {
-    if (hot.ignoreTimeScale) return time.unscaledDeltaTime;
+TweenSystem::Clock TweenSystem::ClockOf(const TimeState& time) {
     // A paused frame has no scaled time of its own: what runs over it keeps the time scale.
-    return time.paused ? time.unscaledDeltaTime * time.timeScale : time.deltaTime;
+    const double scaled = time.paused ? time.unscaledDeltaTime * time.timeScale : time.deltaTime;
+    return {scaled, time.unscaledDeltaTime, time.paused};
 }
 
 void TweenSystem::OnLateUpdate() {
@@ -435,15 +452,18 @@ void TweenSystem::OnLateUpdate() {
     const int frame = time.frameCount;
     // One pass advances the running tweens and drops the ended ones from the list.
     const size_t count = _active.size();
+    // Slots are reused in any order; in a pass too large for the caches, fetching a few ahead
+    // hides most of the misses.
+    const bool fetchAhead = count > PrefetchAbove;
+    Clock clock = ClockOf(time);
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        // Slots are reused in any order; fetching a few ahead hides most of the misses.
-        if (i + PrefetchDistance < count) Prefetch(_active[i + PrefetchDistance]);
+        if (fetchAhead && i + PrefetchDistance < count) Prefetch(_active[i + PrefetchDistance]);
         const uint32_t index = _active[i];
         Hot& hot = HotAt(index);
         if (hot.state == State::Running && !hot.paused && hot.createdFrame != frame &&
-            (!time.paused || hot.runWhilePaused)) {
-            const double dt = FrameTime(hot, time);
+            (!clock.paused || hot.runWhilePaused)) {
+            const double dt = hot.ignoreTimeScale ? clock.unscaled : clock.scaled;
             const double duration = hot.duration;
             const double elapsed = hot.elapsed + dt;
             if (elapsed < duration - EndTolerance && !hot.hasUpdate) {
@@ -452,16 +472,28 @@ void TweenSystem::OnLateUpdate() {
                 hot.elapsed = elapsed;
                 float progress = static_cast<float>(elapsed / duration);
                 if (hot.backward) progress = 1.0f - progress;
+                // The plainest tween, a position with the default ease, is eased and written
+                // without going through the two dispatches.
+                if (hot.kind == Kind::Position && hot.ease == DefaultEase) {
+                    WriteAs<Kind::Position>(hot, index, EaseValue(DefaultEase, progress));
+                    _active[kept++] = index;
+                    continue;
+                }
                 Write(hot, index, EaseValue(hot.ease, progress));
+                // A colour, fill or float target is the game's own and may pause the game or
+                // change the time scale as it is written; the rest of the pass sees that.
+                if (hot.kind >= Kind::Color) clock = ClockOf(time);
                 _active[kept++] = index;
                 continue;
             }
             Advance(index, dt);
+            clock = ClockOf(time);
         }
-        if (hot.state == State::Running)
+        if (hot.state == State::Running) {
             _active[kept++] = index;
-        else
+        } else {
             Release(index);
+        }
     }
     // Tweens started by callbacks during the pass follow; they first move next frame.
     for (size_t i = count; i < _active.size(); ++i) _active[kept++] = _active[i];

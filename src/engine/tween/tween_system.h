@@ -134,8 +134,8 @@ private:
     };
     static_assert(sizeof(Hot) == 64, "a tween's every-frame data is one cache line");
     struct Turn {
-        float arc =
-            0.0f;  // angle between the start and end quaternions, radians; 0 blends linearly
+        // The angle between the start and end quaternions, radians; 0 blends linearly.
+        float arc = 0.0f;
         float inverseSinArc = 0.0f;
     };
     struct Link {
@@ -216,8 +216,14 @@ private:
     static void MarkDone(Hot& hot);
     int KillKey(const void* key);
     void Advance(uint32_t index, double dt);
-    // The time this frame gives the tween: none while game time is paused, unless it runs then.
-    static double FrameTime(const Hot& hot, const TimeState& time);
+    // The time this frame gives a tween, scaled and in real time, and whether game time is
+    // paused (when only the tweens that run while paused move).
+    struct Clock {
+        double scaled;
+        double unscaled;
+        bool paused;
+    };
+    static Clock ClockOf(const TimeState& time);
     // The target's value that a tween of the kind starts from.
     static glm::vec4 CurrentValue(Kind kind, void* target);
     void ApplyFrom(uint32_t index);
@@ -225,6 +231,9 @@ private:
     // Makes the end quaternion the one nearer the start and measures the arc between them.
     static Turn PrepareArc(const glm::vec4& start, glm::vec4& end);
     void Write(Hot& hot, uint32_t index, float t);
+    // The write of one kind, inlined where it is called.
+    template <Kind K>
+    void WriteAs(Hot& hot, uint32_t index, float t);
     void Release(uint32_t index);
     void Prefetch(uint32_t index) const;
 
