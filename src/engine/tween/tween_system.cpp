@@ -75,6 +75,7 @@ TweenSystem& TweenSystem::Current() {
 void TweenSystem::AddChunk() {
     const auto base = static_cast<uint32_t>(_chunks.size() * ChunkSize);
     _chunks.push_back(std::make_unique<Chunk>());
+    _hot.resize(_chunks.size() * ChunkSize);
     // The ring of free slots grows with the pool: the free ones first, in their order, then
     // the new slots in ascending order. The pool grows only once every slot is taken, when
     // the ring is empty and nothing has to be moved.
@@ -108,7 +109,7 @@ Tween TweenSystem::CreateFor(Kind kind, void* target, const Object* owner, float
 }
 
 bool TweenSystem::Running(uint32_t index, uint32_t generation) const {
-    if (index >= _chunks.size() * ChunkSize) return false;
+    if (index >= _hot.size()) return false;
     const Hot& hot = HotAt(index);
     return hot.state == State::Running && hot.generation == generation;
 }
@@ -351,7 +352,8 @@ TweenSystem::WriteAs(Hot& hot, uint32_t index, float t) {
         static_cast<IColorTarget*>(hot.target)->SetColor(ToColor(glm::mix(hot.start, hot.end, t)));
     } else if constexpr (K == Kind::Alpha) {
         auto* target = static_cast<IColorTarget*>(hot.target);
-        target->SetColor(target->GetColor().WithAlpha(glm::mix(hot.start.x, hot.end.x, t)));
+        const float alpha = glm::mix(hot.start.x, hot.end.x, t);  // before the game's getter
+        target->SetColor(target->GetColor().WithAlpha(alpha));
     } else if constexpr (K == Kind::Fill) {
         static_cast<IFillTarget*>(hot.target)->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
     } else if constexpr (K == Kind::Float) {
@@ -393,7 +395,8 @@ void TweenSystem::Write(Hot& hot, uint32_t index, float t) {
 }
 
 void TweenSystem::Advance(uint32_t index, double dt) {
-    // Slots live in fixed chunks, so these references survive callbacks that start tweens.
+    // The loop counts live in fixed chunks, so this reference survives callbacks that start
+    // tweens; the every-frame line is looked up again after them.
     Hot& hot = HotAt(index);
     Link& link = LinkAt(index);
     const double duration = hot.duration;
@@ -420,12 +423,14 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     float progress = finished ? 1.0f : static_cast<float>(hot.elapsed / duration);
     if (hot.backward) progress = 1.0f - progress;
     Write(hot, index, EaseValue(hot.ease, progress));
-    if (hot.hasUpdate) RareAt(index).onUpdate();
-    // The update callback may have killed this very tween. A slot is only reused after the
-    // pass has moved past it, so its state still tells.
-    if (hot.state != State::Running || !finished) return;
+    // The write (a game's setter) and the update callback may start tweens, so the line is
+    // looked up again after each. The callback may also have killed this very tween; a slot
+    // is only reused after the pass has moved past it, so its state still tells.
+    if (HotAt(index).hasUpdate) RareAt(index).onUpdate();
+    Hot& now = HotAt(index);
+    if (now.state != State::Running || !finished) return;
     Retire(index);
-    if (hot.hasComplete) CompleteAt(index)();
+    if (now.hasComplete) CompleteAt(index)();
 }
 
 void TweenSystem::Prefetch(uint32_t index) const {
@@ -433,9 +438,8 @@ void TweenSystem::Prefetch(uint32_t index) const {
     // One line holds what a frame reads, but for a turn's arc: its line is shared by eight
     // slots, so fetching it for every kind costs little, where asking the kind here would
     // wait for the first line.
-    const Chunk& chunk = *_chunks[index / ChunkSize];
-    __builtin_prefetch(&chunk.hot[index % ChunkSize]);
-    __builtin_prefetch(&chunk.turn[index % ChunkSize]);
+    __builtin_prefetch(&_hot[index]);
+    __builtin_prefetch(&_chunks[index / ChunkSize]->turn[index % ChunkSize]);
 #else
     (void)index;
 #endif
@@ -479,17 +483,18 @@ void TweenSystem::OnLateUpdate() {
                     _active[kept++] = index;
                     continue;
                 }
+                const Kind kind = hot.kind;
                 Write(hot, index, EaseValue(hot.ease, progress));
                 // A colour, fill or float target is the game's own and may pause the game or
                 // change the time scale as it is written; the rest of the pass sees that.
-                if (hot.kind >= Kind::Color) clock = ClockOf(time);
+                if (kind >= Kind::Color) clock = ClockOf(time);
                 _active[kept++] = index;
                 continue;
             }
             Advance(index, dt);
             clock = ClockOf(time);
         }
-        if (hot.state == State::Running) {
+        if (HotAt(index).state == State::Running) {
             _active[kept++] = index;
         } else {
             Release(index);
@@ -501,15 +506,18 @@ void TweenSystem::OnLateUpdate() {
 }
 
 void TweenSystem::Release(uint32_t index) {
-    Hot& hot = HotAt(index);
+    const Hot& ended = HotAt(index);
+    const bool hasComplete = ended.hasComplete;
     // Only a float has a setter, and only a tween marked for it an update callback.
-    if (hot.kind == Kind::Float || hot.hasUpdate) {
+    if (ended.kind == Kind::Float || ended.hasUpdate) {
         Rare& rare = RareAt(index);
         rare.setter.Reset();
         rare.onUpdate.Reset();
     }
-    if (hot.hasComplete) CompleteAt(index).Reset();
+    if (hasComplete) CompleteAt(index).Reset();
+    // What the callbacks held is gone (the game's own code), so the line is looked up again.
     // The next start writes the rest of the slot whole.
+    Hot& hot = HotAt(index);
     hot.state = State::Free;
     hot.target = nullptr;
     // The ring holds every slot at most once, so it never overflows.

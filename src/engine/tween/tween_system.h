@@ -157,7 +157,6 @@ private:
     };
     static constexpr size_t ChunkSize = 64;
     struct Chunk {
-        std::array<Hot, ChunkSize> hot;
         std::array<Turn, ChunkSize> turn;
         std::array<Link, ChunkSize> link;
         std::array<TweenCallback, ChunkSize> complete;  // set only when Hot::hasComplete is
@@ -189,10 +188,11 @@ private:
     Tween CreateFor(Kind kind, void* target, const Object* owner, float duration,
                     const glm::vec4& end);
 
-    Hot& HotAt(uint32_t index) { return _chunks[index / ChunkSize]->hot[index % ChunkSize]; }
-    const Hot& HotAt(uint32_t index) const {
-        return _chunks[index / ChunkSize]->hot[index % ChunkSize];
-    }
+    // A slot's every-frame line. The lines lie in one array that moves when the pool grows, so
+    // a reference to one is taken again after anything that may start a tween: the game's
+    // setters and callbacks.
+    Hot& HotAt(uint32_t index) { return _hot[index]; }
+    const Hot& HotAt(uint32_t index) const { return _hot[index]; }
     Turn& TurnAt(uint32_t index) { return _chunks[index / ChunkSize]->turn[index % ChunkSize]; }
     Link& LinkAt(uint32_t index) { return _chunks[index / ChunkSize]->link[index % ChunkSize]; }
     const Link& LinkAt(uint32_t index) const {
@@ -238,6 +238,7 @@ private:
     void Prefetch(uint32_t index) const;
 
     Engine& _engine;
+    std::vector<Hot> _hot;  // one a slot
     std::vector<std::unique_ptr<Chunk>> _chunks;
     // Free slots, taken in the order they were freed: tweens that start together and end
     // together (a column's turns) keep neighbouring slots, so the pass reads them in order.

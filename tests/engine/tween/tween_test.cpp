@@ -430,6 +430,31 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrStartManyMore) {
     Run(0.4f);
     for (float v : values) ASSERT_FLOAT_EQ(v, 1.0f);
     EXPECT_EQ(Active(), 0u);
+
+    // A setter and an update callback that grow the pool while their own tween is written:
+    // the tween carries on to its end, updates every frame and completes once.
+    float last = 0;
+    int writes = 0;
+    updates = completions = 0;
+    Tween growing = Tweens::Float(0, 1, 0.6f,
+                                  [&](float v) {
+                                      last = v;
+                                      ++writes;
+                                      for (int i = 0; i < 300; ++i) Tweens::Delay(5.0f, [] {});
+                                  })
+                        .SetEase(Ease::Linear)
+                        .OnUpdate([&] {
+                            ++updates;
+                            for (int i = 0; i < 300; ++i) Tweens::Delay(5.0f, [] {});
+                        })
+                        .OnComplete([&] { ++completions; });
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(last, 1.0f);
+    EXPECT_EQ(writes, 6);
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(growing.IsActive());
+    EXPECT_EQ(Active(), static_cast<size_t>(600 * updates));
 }
 
 TEST_F(TweenTest, TimeScaleSpeedsScaledTweensAndLeavesRealTimeOnesAlone) {
