@@ -186,7 +186,7 @@ async function tapOnTheFirstFrame(browser) {
     const m = answers[1];
     // The browser's test input waits for a frame on the screen before it hands the page a
     // touch, so how soon the touch reaches the page is printed apart.
-    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${median.toFixed(0)} ms (${answers.map((r) => latency(r).toFixed(0)).join(', ')}; the median start's first frame at ${m.first.toFixed(0)} ms, its touch reached the page ${(m.reached - m.tap).toFixed(0)} ms after it was sent and was answered ${(m.answered - m.reached).toFixed(0)} ms later, its long tasks after the first frame: ${m.after.join(', ') || 'none'} ms); the target is ${target} ms`);
+    console.log(`web: a tap on the first frame at DPR 3 answered in: median ${median.toFixed(0)} ms (${answers.map((r) => latency(r).toFixed(0)).join(', ')}; the median start's first frame at ${m.first.toFixed(0)} ms, its touch reached the page ${(m.reached - m.tap).toFixed(0)} ms after it was sent and was answered ${(m.answered - m.reached).toFixed(0)} ms later, its long tasks after the first frame: ${m.after.length ? m.after.join(', ') + ' ms' : 'none'}); the target is ${target} ms`);
   }
   assert.ok(Number.isFinite(median), 'every tap on the first frame was answered');
 }
