@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/storage/data_folder.h"
+
 namespace storagetest {
 
 class ScratchFolder {
@@ -32,6 +34,19 @@ public:
 
 private:
     std::filesystem::path _path;
+};
+
+// A scratch folder that is the game's data folder while it lives: the folder before is the
+// data folder again once it goes, before its files are removed.
+class ScratchDataFolder : public ScratchFolder {
+public:
+    ScratchDataFolder() : _previous(engine::DataFolder::Path()) { engine::DataFolder::Set(Path()); }
+    ~ScratchDataFolder() { engine::DataFolder::Set(_previous); }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+private:
+    std::filesystem::path _previous;
 };
 
 // The whole file as bytes; empty when it is missing.

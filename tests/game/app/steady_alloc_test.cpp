@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,25 @@ protected:
         return o;
     }
 
+    // The built-in player plays from frame 0, the run recorded as every run of the web version
+    // is: keeping each frame's inputs and each second's state check allocates nothing either.
+    game::RunReport& AddRecordedAutoplay() {
+        engine::Engine& engine = runner->GetEngine();
+        auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
+        engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
+        engine::ReplayHeader header;
+        header.scene = "Game";
+        recording.emplace(engine, header);
+        recording->Start(engine::DataFolder::Path());
+        return report;
+    }
+
 private:
     support::LevelRun _run;
 
 protected:
     platform::HeadlessRunner* runner;
+    std::optional<game::RunRecording> recording;
 };
 
 TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
@@ -71,14 +86,7 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
     // sounds overlap than ever before in the scene.
     engine::Random::Seed(1);
     engine::Engine& engine = runner->GetEngine();
-    auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
-    engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
-    // The run is recorded, as every run of the web version is: keeping each frame's inputs and
-    // each second's state check allocates nothing either.
-    engine::ReplayHeader header;
-    header.scene = "Game";
-    game::RunRecording recording(engine, header);
-    recording.Start(engine::DataFolder::Path());
+    AddRecordedAutoplay();
     runner->LoadScene("Game");
     // A player who has met every formation: a new one also saves each step of that walk.
     engine.SceneContainer()->Resolve<game::ISaveLoadService>().PlayerData().SetColumnIndex(
@@ -126,7 +134,7 @@ TEST_F(SteadyPlayTest, WarmFramesOfALevelAllocateNothing) {
         }
     }
     cars->CarDestroyed.Remove(subscription);
-    EXPECT_GT(recording.Recorder().StreamBytes(), 20u * FramesPerSecond) << "a move a frame";
+    EXPECT_GT(recording->Recorder().StreamBytes(), 20u * FramesPerSecond) << "a move a frame";
 
     // The timed frames really played: targets went down and new columns came.
     EXPECT_GT(destroyed, 2);
@@ -150,12 +158,7 @@ TEST_F(SteadyPlayTest, FramesOfPlaySearchTheSceneOnlyAsItsObjectsSetUp) {
     } debugView;
     engine::Random::Seed(1);
     engine::Engine& engine = runner->GetEngine();
-    auto& report = engine.AddSystem(std::make_unique<game::RunReport>(engine));
-    engine.AddSystem(std::make_unique<game::Autoplay>(engine, report, 0));
-    engine::ReplayHeader header;
-    header.scene = "Game";
-    game::RunRecording recording(engine, header);
-    recording.Start(engine::DataFolder::Path());
+    const game::RunReport& report = AddRecordedAutoplay();
     int loads = 0;
     engine::Subscription loaded =
         engine.Scenes().SceneLoaded.Subscribe([&loads](const engine::SceneInfo&) { ++loads; });

@@ -10,7 +10,7 @@
 #include "game/persistence/save_problems.h"
 
 using namespace game;
-using storagetest::ScratchFolder;
+using storagetest::ScratchDataFolder;
 using storagetest::Slurp;
 using storagetest::Spit;
 
@@ -18,20 +18,12 @@ namespace {
 
 class BestScoreTest : public ::testing::Test {
 protected:
-    BestScoreTest() {
-        _previousFolder = engine::DataFolder::Path();
-        engine::DataFolder::Set(folder.Path());
-        SaveProblems::Forget();
-    }
-    ~BestScoreTest() override { engine::DataFolder::Set(_previousFolder); }
+    BestScoreTest() { SaveProblems::Forget(); }
 
     std::filesystem::path File() const { return folder / "BestScore"; }
 
-    ScratchFolder folder;
+    ScratchDataFolder folder;
     JsonWriterReader writerReader;
-
-private:
-    std::filesystem::path _previousFolder;
 };
 
 // No file is a best of 0 and writes nothing; only a score that beats the best is written, at

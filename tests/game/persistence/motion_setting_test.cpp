@@ -9,7 +9,7 @@
 #include "game/persistence/save_problems.h"
 
 using namespace game;
-using storagetest::ScratchFolder;
+using storagetest::ScratchDataFolder;
 using storagetest::Slurp;
 using storagetest::Spit;
 
@@ -17,23 +17,13 @@ namespace {
 
 class MotionSettingTest : public ::testing::Test {
 protected:
-    MotionSettingTest() {
-        _previousFolder = engine::DataFolder::Path();
-        engine::DataFolder::Set(folder.Path());
-        SaveProblems::Forget();
-    }
-    ~MotionSettingTest() override {
-        engine::MotionPreference::SetSystemPrefersReduced(false);
-        engine::DataFolder::Set(_previousFolder);
-    }
+    MotionSettingTest() { SaveProblems::Forget(); }
+    ~MotionSettingTest() override { engine::MotionPreference::SetSystemPrefersReduced(false); }
 
     std::filesystem::path File() const { return folder / "MotionSetting"; }
 
-    ScratchFolder folder;
+    ScratchDataFolder folder;
     JsonWriterReader writerReader;
-
-private:
-    std::filesystem::path _previousFolder;
 };
 
 // Until the player presses the switch there is no file and the system's preference holds;

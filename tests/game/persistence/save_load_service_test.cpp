@@ -17,7 +17,7 @@
 #include "game/persistence/save_problems.h"
 
 using namespace game;
-using storagetest::ScratchFolder;
+using storagetest::ScratchDataFolder;
 using storagetest::Slurp;
 using storagetest::Spit;
 
@@ -29,21 +29,13 @@ constexpr const char* FreshConfig =
 
 class SaveLoadServiceTest : public ::testing::Test {
 protected:
-    SaveLoadServiceTest() {
-        _previousFolder = engine::DataFolder::Path();
-        engine::DataFolder::Set(folder.Path());
-        SaveProblems::Forget();
-    }
-    ~SaveLoadServiceTest() override { engine::DataFolder::Set(_previousFolder); }
+    SaveLoadServiceTest() { SaveProblems::Forget(); }
 
     std::filesystem::path PlayerFile() const { return folder / "PlayerData"; }
     std::filesystem::path ConfigFile() const { return folder / "GameConfig"; }
 
-    ScratchFolder folder;
+    ScratchDataFolder folder;
     JsonWriterReader writerReader;
-
-private:
-    std::filesystem::path _previousFolder;
 };
 
 TEST_F(SaveLoadServiceTest, FirstRunCreatesBothFilesByteForByte) {

@@ -10,7 +10,7 @@
 #include "game/persistence/xml_save.h"
 
 using namespace game;
-using storagetest::ScratchFolder;
+using storagetest::ScratchDataFolder;
 using storagetest::Slurp;
 using storagetest::Spit;
 
@@ -19,23 +19,15 @@ namespace {
 class SaveManagerTest : public ::testing::Test {
 protected:
     SaveManagerTest() {
-        _previousFolder = engine::DataFolder::Path();
-        engine::DataFolder::Set(folder.Path());
         SaveManager::Reset();
         SaveProblems::Forget();
     }
-    ~SaveManagerTest() override {
-        SaveManager::Reset();
-        engine::DataFolder::Set(_previousFolder);
-    }
+    ~SaveManagerTest() override { SaveManager::Reset(); }
     std::filesystem::path File() const { return folder / "GameSettingsSave.xml"; }
     // A new run of the game: the store starts again from the file.
     static void Restart() { SaveManager::Reset(); }
 
-    ScratchFolder folder;
-
-private:
-    std::filesystem::path _previousFolder;
+    ScratchDataFolder folder;
 };
 
 TEST_F(SaveManagerTest, TheFirstQuitWritesBothKeysUnderClearedData) {

@@ -10,7 +10,7 @@
 #include "game/persistence/stars.h"
 
 using namespace game;
-using storagetest::ScratchFolder;
+using storagetest::ScratchDataFolder;
 using storagetest::Slurp;
 using storagetest::Spit;
 
@@ -25,20 +25,12 @@ std::string ManyLevels(size_t count) {
 
 class StarsTest : public ::testing::Test {
 protected:
-    StarsTest() {
-        _previousFolder = engine::DataFolder::Path();
-        engine::DataFolder::Set(folder.Path());
-        SaveProblems::Forget();
-    }
-    ~StarsTest() override { engine::DataFolder::Set(_previousFolder); }
+    StarsTest() { SaveProblems::Forget(); }
 
     std::filesystem::path File() const { return folder / "Stars"; }
 
-    ScratchFolder folder;
+    ScratchDataFolder folder;
     JsonWriterReader writerReader;
-
-private:
-    std::filesystem::path _previousFolder;
 };
 
 // No file is no star anywhere and writes nothing; a level's stars are written, at once, only
