@@ -9,6 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
+// What the pass runs for most tweens is inlined into it whatever the compiler would weigh.
+#if defined(__GNUC__) || defined(__clang__)
+#define SKYLOCK_TWEEN_INLINE __attribute__((always_inline)) inline
+#else
+#define SKYLOCK_TWEEN_INLINE inline
+#endif
+
 namespace engine {
 
 namespace {
@@ -108,12 +115,6 @@ Tween TweenSystem::CreateFor(Kind kind, void* target, const Object* owner, float
     return Create(kind, target, target, false, duration, end);
 }
 
-bool TweenSystem::Running(uint32_t index, uint32_t generation) const {
-    if (index >= _hot.size()) return false;
-    const Hot& hot = HotAt(index);
-    return hot.state == State::Running && hot.generation == generation;
-}
-
 Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, float duration,
                           const glm::vec4& end) {
     if (_freeCount == 0) AddChunk();
@@ -132,7 +133,7 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, 
     fresh.target = target;
     fresh.start = CurrentValue(kind, target);
     fresh.end = end;
-    if (kind == Kind::Shortest) TurnAt(index) = PrepareArc(fresh.start, fresh.end);
+    if (kind == Kind::Shortest) PrepareTurn(fresh, index);
     HotAt(index) = fresh;
     Link& link = LinkAt(index);
     link = Link{};
@@ -275,7 +276,7 @@ void TweenSystem::ApplyFrom(uint32_t index) {
     if (hot.kind == Kind::Delay || link.swapped || hot.elapsed > 0.0 || link.loopsDone > 0) return;
     link.swapped = true;
     std::swap(hot.start, hot.end);
-    if (hot.kind == Kind::Shortest) TurnAt(index) = PrepareArc(hot.start, hot.end);
+    if (hot.kind == Kind::Shortest) PrepareTurn(hot, index);
     Write(hot, index, 0.0f);
 }
 
@@ -294,7 +295,7 @@ void TweenSystem::NextCycle(uint32_t index) {
                 const glm::quat step = qEnd * glm::inverse(qStart);
                 hot.start = hot.end;
                 hot.end = ToVec4(glm::normalize(step * qEnd));
-                TurnAt(index) = PrepareArc(hot.start, hot.end);
+                PrepareTurn(hot, index);
             } else {
                 const glm::vec4 change = hot.end - hot.start;
                 hot.start = hot.end;
@@ -321,31 +322,40 @@ TweenSystem::Turn TweenSystem::PrepareArc(const glm::vec4& start, glm::vec4& end
     return {arc, 1.0f / std::sin(arc)};
 }
 
+void TweenSystem::PrepareTurn(Hot& hot, uint32_t index) {
+    const Turn turn = PrepareArc(hot.start, hot.end);
+    hot.nearTurn = turn.arc == 0.0f;
+    if (!hot.nearTurn) TurnAt(index) = turn;
+}
+
 namespace {
+// The linear blend of a turn too near for its arc to tell.
+SKYLOCK_TWEEN_INLINE glm::quat NearBlend(const glm::quat& from, const glm::quat& to, float t) {
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
 // Spherical blend with the arc measured once per tween rather than every frame.
-glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc, float inverseSinArc,
-                float t) {
-    if (arc == 0.0f) return glm::normalize(from * (1.0f - t) + to * t);
+SKYLOCK_TWEEN_INLINE glm::quat Slerp(const glm::quat& from, const glm::quat& to, float arc,
+                                     float inverseSinArc, float t) {
     return from * (std::sin((1.0f - t) * arc) * inverseSinArc) +
            to * (std::sin(t * arc) * inverseSinArc);
 }
 }  // namespace
 
 template <TweenSystem::Kind K>
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((always_inline))
-#endif
-inline void
-TweenSystem::WriteAs(Hot& hot, uint32_t index, float t) {
+SKYLOCK_TWEEN_INLINE void TweenSystem::WriteAs(Hot& hot, uint32_t index, float t) {
     auto* transform = static_cast<Transform*>(hot.target);
     if constexpr (K == Kind::Position) {
         transform->SetPosition(glm::vec3(glm::mix(hot.start, hot.end, t)));
     } else if constexpr (K == Kind::Scale) {
         transform->SetLocalScale(glm::vec3(glm::mix(hot.start, hot.end, t)));
     } else if constexpr (K == Kind::Shortest) {
-        const Turn& turn = TurnAt(index);
-        transform->SetLocalRotation(
-            Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc, turn.inverseSinArc, t));
+        if (hot.nearTurn) {
+            transform->SetLocalRotation(NearBlend(ToQuat(hot.start), ToQuat(hot.end), t));
+        } else {
+            const Turn& turn = TurnAt(index);
+            transform->SetLocalRotation(
+                Slerp(ToQuat(hot.start), ToQuat(hot.end), turn.arc, turn.inverseSinArc, t));
+        }
     } else if constexpr (K == Kind::Beyond360) {
         transform->SetLocalEulerAngles(glm::vec3(glm::mix(hot.start, hot.end, t)));
     } else if constexpr (K == Kind::Color) {
@@ -476,15 +486,22 @@ void TweenSystem::OnLateUpdate() {
                 hot.elapsed = elapsed;
                 float progress = static_cast<float>(elapsed / duration);
                 if (hot.backward) progress = 1.0f - progress;
-                // The plainest tween, a position with the default ease, is eased and written
-                // without going through the two dispatches.
-                if (hot.kind == Kind::Position && hot.ease == DefaultEase) {
-                    WriteAs<Kind::Position>(hot, index, EaseValue(DefaultEase, progress));
+                // The default ease, which most tweens keep, is worked out in place, and the
+                // commonest kinds, a position and a turn, are written without a dispatch.
+                const float eased = hot.ease == DefaultEase ? EaseValue(DefaultEase, progress)
+                                                            : EaseValue(hot.ease, progress);
+                const Kind kind = hot.kind;
+                if (kind == Kind::Position) {
+                    WriteAs<Kind::Position>(hot, index, eased);
                     _active[kept++] = index;
                     continue;
                 }
-                const Kind kind = hot.kind;
-                Write(hot, index, EaseValue(hot.ease, progress));
+                if (kind == Kind::Shortest) {
+                    WriteAs<Kind::Shortest>(hot, index, eased);
+                    _active[kept++] = index;
+                    continue;
+                }
+                Write(hot, index, eased);
                 // A colour, fill or float target is the game's own and may pause the game or
                 // change the time scale as it is written; the rest of the pass sees that.
                 if (kind >= Kind::Color) clock = ClockOf(time);

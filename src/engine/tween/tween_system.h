@@ -108,7 +108,8 @@ private:
     // A pass over thousands of tweens is bound by memory, so a tween's data is split by how
     // often it is read. Everything a frame of a tween reads and writes, and what a handle
     // asks, fills one cache line (a turn the shortest way keeps its two quaternions in place
-    // of the start and end values, and reads its arc from a small array beside), and these
+    // of the start and end values; one wide enough to need its arc reads it from a small
+    // array beside, where a near one, the most common, reads nothing more), and these
     // lines lie side by side. A start writes that line whole, without reading it. What a
     // start and an end touch besides (the list of the target's tweens, the loop counts) is
     // half a line; a completion, a float's setter and an update callback are apart, touched
@@ -124,6 +125,7 @@ private:
         bool hasUpdate : 1 = false;    // Rare::onUpdate is set
         bool hasComplete : 1 = false;  // the completion is set
         bool lastCycle : 1 = false;    // the running cycle is the last one (see LastCycle)
+        bool nearTurn : 1 = false;     // a shortest turn whose arc is 0: it blends linearly
         uint32_t generation = 1;       // the running tween's handles name it
         int createdFrame = 0;
         float duration = 0.0f;
@@ -203,7 +205,11 @@ private:
     }
     Rare& RareAt(uint32_t index) { return _chunks[index / ChunkSize]->rare[index % ChunkSize]; }
     // Whether a handle's tween is still running.
-    bool Running(uint32_t index, uint32_t generation) const;
+    bool Running(uint32_t index, uint32_t generation) const {
+        if (index >= _hot.size()) return false;
+        const Hot& hot = _hot[index];
+        return hot.state == State::Running && hot.generation == generation;
+    }
     // Starts a tween toward `end` from the target's current value (a float's start is set
     // after).
     Tween Create(Kind kind, void* target, const void* key, bool owned, float duration,
@@ -230,6 +236,9 @@ private:
     void NextCycle(uint32_t index);
     // Makes the end quaternion the one nearer the start and measures the arc between them.
     static Turn PrepareArc(const glm::vec4& start, glm::vec4& end);
+    // Measures a shortest turn's arc as PrepareArc does and marks a near turn in its line; a
+    // wider one's arc is kept beside.
+    void PrepareTurn(Hot& hot, uint32_t index);
     void Write(Hot& hot, uint32_t index, float t);
     // The write of one kind, inlined where it is called.
     template <Kind K>
