@@ -52,6 +52,12 @@ public:
         _ops->destroy(Storage());
         _ops = nullptr;
     }
+    // Takes other's callable into this one, which the caller knows to be empty: this one's
+    // old state is never read, so storing into memory out of the caches does not wait for it.
+    void TakeIntoEmpty(InlineFunction& other) noexcept {
+        _ops = nullptr;
+        MoveFrom(other);
+    }
 
 private:
     struct Ops {

@@ -46,11 +46,7 @@ Tween& Tween::OnUpdate(TweenCallback callback) {
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-    if (IsActive()) {
-        TweenCallback& onComplete = _system->CompleteAt(_index);
-        onComplete = std::move(callback);
-        _system->HotAt(_index).hasComplete = static_cast<bool>(onComplete);
-    }
+    if (IsActive()) _system->SetComplete(_index, callback);
     return *this;
 }
 

@@ -184,12 +184,23 @@ Tween TweenSystem::Float(float from, float to, float duration, FloatSetter sette
 Tween TweenSystem::Delay(float seconds, TweenCallback action, bool ignoreTimeScale,
                          const Object* owner) {
     Tween t = Create(Kind::Delay, nullptr, owner, owner != nullptr, seconds, glm::vec4(0.0f));
-    Hot& hot = HotAt(t._index);
-    hot.ignoreTimeScale = ignoreTimeScale;
-    TweenCallback& complete = CompleteAt(t._index);
-    complete = std::move(action);
-    hot.hasComplete = static_cast<bool>(complete);
+    HotAt(t._index).ignoreTimeScale = ignoreTimeScale;
+    SetComplete(t._index, action);
     return t;
+}
+
+void TweenSystem::SetComplete(uint32_t index, TweenCallback& callback) {
+    Hot& hot = HotAt(index);
+    TweenCallback& complete = CompleteAt(index);
+    const bool set = static_cast<bool>(callback);
+    // A slot's completion is empty while its line says it has none (Release empties it), so a
+    // tween's first completion is stored without reading the slot's old one, which a slot
+    // reused after many others is rarely in the caches.
+    if (hot.hasComplete)
+        complete = std::move(callback);
+    else
+        complete.TakeIntoEmpty(callback);
+    hot.hasComplete = set;
 }
 
 void TweenSystem::LinkToKey(uint32_t index, const void* key) {

@@ -204,6 +204,8 @@ private:
         return _chunks[index / ChunkSize]->complete[index % ChunkSize];
     }
     Rare& RareAt(uint32_t index) { return _chunks[index / ChunkSize]->rare[index % ChunkSize]; }
+    // Sets the completion, taking the callable out of `callback`.
+    void SetComplete(uint32_t index, TweenCallback& callback);
     // Whether a handle's tween is still running.
     bool Running(uint32_t index, uint32_t generation) const {
         if (index >= _hot.size()) return false;
