@@ -147,11 +147,11 @@ async function tapOnTheFirstFrame(browser) {
     for (let i = 0; i < 3; i++) {
       const { context, page, problems } = await phones.openPhone(densePhone, browser, origin, true);
       const cdp = await context.newCDPSession(page);
-      await context.exposeBinding('skylockTapNow', async () => {
-        for (const type of ['touchStart', 'touchEnd']) {
-          await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: green.x, y: green.y }] });
-        }
-      });
+      // The whole tap is sent at once, its press and its release, as a quick finger gives
+      // them: waiting for the browser to take the press before sending the release would add
+      // the test's own round trip to the page and back to the time the game takes to answer.
+      await context.exposeBinding('skylockTapNow', () => Promise.all(['touchStart', 'touchEnd'].map((type) =>
+        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: green.x, y: green.y }] }))));
       await context.addInitScript(() => {
         window.longTasks = [];
         new PerformanceObserver((list) => {
