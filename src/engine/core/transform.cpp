@@ -63,10 +63,11 @@ void Transform::ResolveWorld() const {
                             glm::scale(glm::mat4(1.0f), _localScale);
     if (_parent) {
         const WorldPlacement& p = _parent->World();
+        const Pose pose = Under(p);
         _world.localToWorld = p.localToWorld * local;
-        _world.position = glm::vec3(p.localToWorld * glm::vec4(_localPosition, 1.0f));
-        _world.rotation = p.rotation * _localRotation;
-        _world.scale = p.scale * _localScale;
+        _world.position = pose.position;
+        _world.rotation = pose.rotation;
+        _world.scale = pose.scale;
         _world.changedAt = std::max(p.changedAt, _changedAt);
     } else {
         _world.localToWorld = local;

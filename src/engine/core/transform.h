@@ -57,6 +57,17 @@ public:
     // World scale, ignoring any shear a rotated parent may add.
     glm::vec3 LossyScale() const { return World().scale; }
 
+    // World position, rotation and scale together: the very numbers Position(), Rotation()
+    // and LossyScale() give. When this transform's own world values are out of date they are
+    // worked out from its parent's, which are kept, without this one's matrices, and not kept
+    // themselves: for a reader that looks once at each of many children of one parent.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    Pose WorldPose() const;
+
     // Local-to-world matrix.
     glm::mat4 LocalToWorld() const { return World().localToWorld; }
     glm::mat4 WorldToLocal() const;
@@ -118,6 +129,22 @@ private:
         return _world;
     }
     void ResolveWorld() const;
+    // This transform's world values under a parent whose world values are `parent`. The
+    // position is the parent's matrix times (local position, 1), written out in the order
+    // glm's product takes (the last column times 1 is the column), so that it is the same
+    // number without a call or a trip of the vector through memory. Inlined by force: a sync
+    // of the 2D world reads it for each of thousands of colliders a frame, and an optimising
+    // build would otherwise make it a call.
+#if defined(__GNUC__) || defined(__clang__)
+    __attribute__((always_inline))
+#endif
+    Pose
+    Under(const WorldPlacement& parent) const {
+        const glm::mat4& m = parent.localToWorld;
+        const glm::vec4 position =
+            (m[0] * _localPosition.x + m[1] * _localPosition.y) + (m[2] * _localPosition.z + m[3]);
+        return {glm::vec3(position), parent.rotation * _localRotation, parent.scale * _localScale};
+    }
     // The latest change up the chain of parents, read without working out world values.
     uint64_t ChainChange() const;
     // A stale transform's children are all stale too (a child is brought up to date only after
@@ -143,5 +170,15 @@ private:
     mutable bool _inverseStale = true;
     mutable WorldPlacement _world;
 };
+
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline Transform::Pose
+Transform::WorldPose() const {
+    if (!_worldStale) return {_world.position, _world.rotation, _world.scale};
+    if (!_parent) return {_localPosition, _localRotation, _localScale};
+    return Under(_parent->World());
+}
 
 }  // namespace engine

@@ -16,6 +16,14 @@
 #include "engine/physics2d/collider_shape.h"
 #include "engine/physics2d/rigidbody2d.h"
 
+// What a sync does for each of thousands of colliders a frame is inlined by force: an
+// optimising build would otherwise make calls of it, each passing its vectors through memory.
+#if defined(__GNUC__) || defined(__clang__)
+#define SKYLOCK_PER_COLLIDER __attribute__((always_inline)) inline
+#else
+#define SKYLOCK_PER_COLLIDER inline
+#endif
+
 namespace engine {
 
 // Where PlacementOf puts an object: `right` is its x axis, whose direction is its angle
@@ -52,19 +60,17 @@ struct Pose2D {
     glm::vec2 scale{1.0f};
 };
 
-// The world placement in one walk up the parents (the transform's own accessors walk once
-// each), composed as the transform composes it: parent translation, rotation, then scale.
-Placement2D PlacementOf(const Transform& t) {
-    glm::vec3 position = t.LocalPosition();
-    glm::quat rotation = t.LocalRotation();
-    glm::vec3 scale = t.LocalScale();
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
-        position = p->LocalPosition() + p->LocalRotation() * (p->LocalScale() * position);
-        rotation = p->LocalRotation() * rotation;
-        scale = p->LocalScale() * scale;
-    }
-    const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
-    return {{position.x, position.y}, {right.x, right.y}, {scale.x, scale.y}};
+// The world placement the transform gives (Position(), Right(), LossyScale()), read from its
+// parent's kept world values: the many children of one parent cost one product each. The x
+// axis is the one rotation * (1, 0, 0) gives, the same numbers without glm's products by zero
+// (each of them a zero that a sum then drops, and the last sum adds to the 1 or the 0 of the
+// axis, which makes a zero there positive as glm's does).
+SKYLOCK_PER_COLLIDER Placement2D PlacementOf(const Transform& t) {
+    const Transform::Pose pose = t.WorldPose();
+    const glm::quat& q = pose.rotation;
+    const glm::vec2 right(1.0f - 2.0f * (q.y * q.y + q.z * q.z),
+                          0.0f + 2.0f * (q.z * q.w + q.x * q.y));
+    return {{pose.position.x, pose.position.y}, right, {pose.scale.x, pose.scale.y}};
 }
 
 float AngleOf(const glm::vec2& right) {
@@ -80,28 +86,35 @@ float AngleDifference(float a, float b) {
     return std::abs(std::remainder(a - b, 2.0f * glm::pi<float>()));
 }
 
-bool Differs(const glm::vec2& x, const glm::vec2& y) {
-    return glm::any(glm::greaterThan(glm::abs(x - y), glm::vec2(PoseEpsilon)));
+SKYLOCK_PER_COLLIDER bool Differs(const glm::vec2& x, const glm::vec2& y) {
+    return std::abs(x.x - y.x) > PoseEpsilon || std::abs(x.y - y.y) > PoseEpsilon;
 }
 
 bool Differs(const Pose2D& x, const glm::vec2& position, float angle) {
     return Differs(x.position, position) || AngleDifference(x.angle, angle) > PoseEpsilon;
 }
 
+// Whether a shape built for one scale is to be built again for the other.
+inline bool Rescaled(const glm::vec2& scale, const glm::vec2& built) {
+    return Differs(scale, built);
+}
+
 // Whether the angles of two x axes differ by more than PoseEpsilon as AngleDifference of
 // their AngleOf tells, told from the sine between them where that is clear: a sine above
 // 1.5e-5 (or axes more than a quarter turn apart) is an angle above it, one below 5e-6 an
 // angle below it, far beyond what atan2f's and the difference's rounding (under 1e-6) and the
-// sine's own can move. In between, the angles themselves decide.
+// sine's own can move. In between, the angles themselves decide. The sine is compared
+// squared, against the squared thresholds times the squared lengths: no root, no division.
 enum class Turn { No, Yes, Unclear };
-Turn TurnedBeyondEpsilon(const glm::vec2& a, const glm::vec2& b) {
+SKYLOCK_PER_COLLIDER Turn TurnedBeyondEpsilon(const glm::vec2& a, const glm::vec2& b) {
     if (a == b) return Turn::No;
-    const float norms = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (!(norms > 1e-6f)) return Turn::Unclear;
+    const float norms2 = glm::dot(a, a) * glm::dot(b, b);
+    if (!(norms2 > 1e-12f)) return Turn::Unclear;
     if (glm::dot(a, b) <= 0.0f) return Turn::Yes;
-    const float sine = std::abs(a.x * b.y - a.y * b.x) / norms;
-    if (sine > 1.5e-5f) return Turn::Yes;
-    if (sine < 5e-6f) return Turn::No;
+    const float cross = a.x * b.y - a.y * b.x;
+    const float sine2 = cross * cross;
+    if (sine2 > 2.25e-10f * norms2) return Turn::Yes;
+    if (sine2 < 2.5e-11f * norms2) return Turn::No;
     return Turn::Unclear;
 }
 
@@ -191,20 +204,26 @@ private:
     QueryTriggers _triggers;
 };
 
+// What a sync looks at for a kept collider, small and apart from its shape, so that following
+// a moving group reads one short record per collider and its transform.
 struct Physics2DWorld::Kept {
-    ColliderShape shape;
+    const Transform* transform = nullptr;  // its object's
+    std::uint64_t syncedAt = 0;            // the transform clock when it last followed it
     // The pose Box2D would hold for the collider's static body, changed only when the object
     // moves by more than PoseEpsilon, as that body would be: its position and the x axis
     // whose AngleOf is its angle.
     glm::vec2 position{0.0f};
     glm::vec2 right{1.0f, 0.0f};
-    float angle = 0.0f;
-    bool angleStale = true;
+    glm::vec2 builtScale{0.0f};  // the world scale its shape was built for
     float reach = 0.0f;
-    bool placed = false;  // pose and shape both there
-    // Box2D's transform of that pose, worked out when a query first needs it.
-    bool transformStale = true;
-    b2Transform transform;
+    bool placed = false;         // pose and shape both there
+    bool transformStale = true;  // the shape's b2Transform is not yet that of the pose
+};
+
+// What only queries look at.
+struct Physics2DWorld::KeptShape {
+    ColliderShape shape;
+    b2Transform transform;  // of the kept pose, worked out when a query first needs it
 };
 
 namespace {
@@ -220,6 +239,7 @@ Physics2DWorld::Physics2DWorld() : _box2d(std::make_unique<b2World>(b2Vec2(0.0f,
     _colliders.reserve(256);
     _bounds.reserve(256);
     _kept.reserve(256);
+    _shapes.reserve(256);
     _bodies.reserve(64);
     _touching.reserve(64);
     _current.reserve(64);
@@ -302,7 +322,10 @@ void Physics2DWorld::Add(Collider2D& c) {
     c._index = _colliders.size();
     _colliders.push_back(&c);
     _bounds.push_back(EmptyBound());
-    _kept.emplace_back();
+    Kept kept;
+    kept.transform = &c.GetTransform();
+    _kept.push_back(kept);
+    _shapes.emplace_back();
 }
 
 Physics2DWorld::Bound Physics2DWorld::EmptyBound() {
@@ -346,6 +369,7 @@ void Physics2DWorld::CloseHoles() {
             _colliders[to] = _colliders[from];
             _bounds[to] = _bounds[from];
             _kept[to] = _kept[from];
+            _shapes[to] = _shapes[from];
         }
         _colliders[to]->_index = to;
         ++to;
@@ -353,6 +377,7 @@ void Physics2DWorld::CloseHoles() {
     _colliders.resize(to);
     _bounds.resize(to);
     _kept.resize(to);
+    _shapes.resize(to);
     _holes = 0;
 }
 
@@ -397,12 +422,15 @@ void Physics2DWorld::BodyTurnedDynamic() {
     _collidersChanged = true;
     for (size_t i = 0; i < _colliders.size(); ++i) {
         Collider2D* c = _colliders[i];
-        if (!c || c->_rigidbody || !_kept[i].placed) continue;
+        const Kept& k = _kept[i];
+        if (!c || c->_rigidbody || !k.placed) continue;
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position.Set(_kept[i].position.x, _kept[i].position.y);
-        def.angle = KeptAngle(_kept[i]);
+        def.position.Set(k.position.x, k.position.y);
+        def.angle = AngleOf(k.right);
         c->_ownBody = _box2d->CreateBody(&def);
+        c->_builtScale = k.builtScale;
+        c->_syncedAt = k.syncedAt;
         CreateFixture(*c, *c->_ownBody, c->_builtScale);
         Forget(i);
     }
@@ -455,15 +483,19 @@ void Physics2DWorld::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
-    const bool keeps = Keeps(c);
-    const bool built = keeps ? _kept[c._index].placed : c._fixture != nullptr;
-    // A collider whose object has not moved since its last sync is still up to date.
-    if (built && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
-    c._syncedAt = now;
-    if (keeps) {
-        KeepCollider(c, PlacementOf(c.GetTransform()));
+    if (Keeps(c)) {
+        Kept& k = _kept[c._index];
+        if (k.placed && !c._shapeDirty) {
+            Follow(c._index, now);
+            return;
+        }
+        k.syncedAt = now;
+        KeepCollider(c, PlacementOf(*k.transform));
         return;
     }
+    // A collider whose object has not moved since its last sync is still up to date.
+    if (c._fixture && !c._shapeDirty && c.GetTransform().LastChange() <= c._syncedAt) return;
+    c._syncedAt = now;
     const Pose2D pose = PoseOf(c.GetTransform());
     const glm::vec2 scale = pose.scale;
     b2Body* body = nullptr;
@@ -486,16 +518,15 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
         }
         body = c._ownBody;
     }
-    const bool rescaled =
-        glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
-    if (c._fixture && !c._shapeDirty && !rescaled) return;
+    if (c._fixture && !c._shapeDirty && !Rescaled(scale, c._builtScale)) return;
     if (c._fixture) body->DestroyFixture(c._fixture);
     CreateFixture(c, *body, scale);
     c._builtScale = scale;
     c._shapeDirty = false;
 }
 
-bool Physics2DWorld::Moved(Kept& k, const glm::vec2& position, const glm::vec2& right) {
+SKYLOCK_PER_COLLIDER bool Physics2DWorld::Moved(const Kept& k, const glm::vec2& position,
+                                                const glm::vec2& right) {
     if (Differs(position, k.position)) return true;
     switch (TurnedBeyondEpsilon(k.right, right)) {
         case Turn::No:
@@ -505,70 +536,95 @@ bool Physics2DWorld::Moved(Kept& k, const glm::vec2& position, const glm::vec2& 
         case Turn::Unclear:
             break;
     }
-    return AngleDifference(AngleOf(right), KeptAngle(k)) > PoseEpsilon;
+    return AngleDifference(AngleOf(right), AngleOf(k.right)) > PoseEpsilon;
 }
 
-float Physics2DWorld::KeptAngle(Kept& k) {
-    if (k.angleStale) {
-        k.angle = AngleOf(k.right);
-        k.angleStale = false;
+SKYLOCK_PER_COLLIDER void Physics2DWorld::Place(size_t index, const Placement2D& placement) {
+    Kept& k = _kept[index];
+    k.position = placement.position;
+    k.right = placement.right;
+    k.transformStale = true;
+    WriteBound(index);
+}
+
+SKYLOCK_PER_COLLIDER void Physics2DWorld::WriteBound(size_t index) {
+    const Kept& k = _kept[index];
+    const float far = std::max(std::abs(k.position.x), std::abs(k.position.y));
+    const float r = k.reach + BoundSlack * (1.0f + k.reach + far);
+    _bounds[index] = {{k.position.x - r, k.position.y - r}, {k.position.x + r, k.position.y + r}};
+}
+
+void Physics2DWorld::Follow(size_t index, std::uint64_t now) {
+    // KeepCollider for a collider whose shape is built and unchanged: it looks at the kept
+    // record and the transform only, until the object is rescaled.
+    Kept& k = _kept[index];
+    if (k.transform->LastChange() <= k.syncedAt) return;  // not moved since its last sync
+    k.syncedAt = now;
+    const Placement2D placement = PlacementOf(*k.transform);
+    if (Rescaled(placement.scale, k.builtScale)) {
+        KeepCollider(*_colliders[index], placement);
+        return;
     }
-    return k.angle;
+    if (Moved(k, placement.position, placement.right)) Place(index, placement);
 }
 
 void Physics2DWorld::KeepCollider(Collider2D& c, const Placement2D& placement) {
     // What SyncCollider does to a static body and its fixture, done to the kept pose and
     // shape. The angle is the x axis's, worked out only when a query or a close call needs it.
     Kept& k = _kept[c._index];
-    bool moved = false;
-    if (!k.placed || Moved(k, placement.position, placement.right)) {
-        k.position = placement.position;
-        k.right = placement.right;
-        k.angleStale = true;
-        k.transformStale = true;
-        moved = true;
-    }
-    const glm::vec2& scale = placement.scale;
-    const bool rescaled =
-        glm::any(glm::greaterThan(glm::abs(scale - c._builtScale), glm::vec2(PoseEpsilon)));
-    if (!k.placed || c._shapeDirty || rescaled) {
-        c.BuildShape(scale, k.shape);
-        k.reach = ReachOf(k.shape);
-        c._builtScale = scale;
+    const bool moved = !k.placed || Moved(k, placement.position, placement.right);
+    if (!k.placed || c._shapeDirty || Rescaled(placement.scale, k.builtScale)) {
+        ColliderShape& shape = _shapes[c._index].shape;
+        c.BuildShape(placement.scale, shape);
+        k.reach = ReachOf(shape);
+        k.builtScale = placement.scale;
         c._shapeDirty = false;
         k.placed = true;
-        moved = true;
+    } else if (!moved) {
+        return;
     }
-    if (!moved) return;
-    const float far = std::max(std::abs(k.position.x), std::abs(k.position.y));
-    const float r = k.reach + BoundSlack * (1.0f + k.reach + far);
-    _bounds[c._index] = {k.position - r, k.position + r};
+    if (moved) {
+        Place(c._index, placement);
+        return;
+    }
+    WriteBound(c._index);
 }
 
 const b2Transform& Physics2DWorld::KeptTransform(size_t index) {
     Kept& k = _kept[index];
+    b2Transform& transform = _shapes[index].transform;
     if (k.transformStale) {
         // b2Rot::Set from the angle, as b2Body does it: Box2D's library turns its angle into
         // a rotation with sincosf, which a build without optimisation would not call for
         // b2Rot::Set's sinf and cosf, so it is called by name.
         float s = 0.0f;
         float c = 1.0f;
-        sincosf(KeptAngle(k), &s, &c);
-        k.transform.p.Set(k.position.x, k.position.y);
-        k.transform.q.s = s;
-        k.transform.q.c = c;
+        sincosf(AngleOf(k.right), &s, &c);
+        transform.p.Set(k.position.x, k.position.y);
+        transform.q.s = s;
+        transform.q.c = c;
         k.transformStale = false;
     }
-    return k.transform;
+    return transform;
 }
 
 void Physics2DWorld::SyncTransforms() {
     for (Rigidbody2D* rb : _bodies)
         if (rb) SyncBody(*rb);
     const std::uint64_t now = Transform::Tick();
-    if (_collidersChanged || Transform::LastTouch() > _lastSync) {
+    if (_collidersChanged) {
         for (Collider2D* c : _colliders)
             if (c) SyncCollider(*c, now);
+    } else if (Transform::LastTouch() > _lastSync) {
+        // Nothing joined or changed its shape since the last sync, so a placed collider is a
+        // kept one with its shape built: it follows its transform without being looked at.
+        const size_t n = _colliders.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (_kept[i].placed)
+                Follow(i, now);
+            else if (Collider2D* c = _colliders[i])
+                SyncCollider(*c, now);
+        }
     }
     _collidersChanged = false;
     _lastSync = now;
@@ -618,7 +674,7 @@ Collider2D* Physics2DWorld::OverlapPointNow(const glm::vec2& point, std::uint32_
         Collider2D* c = _colliders[i];
         if (found && found->_id < c->_id) break;
         if (!Accepts(c, layerMask, triggers) ||
-            !_kept[i].shape.Get().TestPoint(KeptTransform(i), p))
+            !_shapes[i].shape.Get().TestPoint(KeptTransform(i), p))
             continue;
         found = c;
         break;
@@ -675,7 +731,7 @@ void Physics2DWorld::RaycastKept(const glm::vec2& origin, const glm::vec2& end, 
         Collider2D* c = _colliders[i];
         if (!ray.Accepts(c)) continue;
         b2RayCastOutput output;
-        if (!_kept[i].shape.Get().RayCast(&output, input, KeptTransform(i), 0)) continue;
+        if (!_shapes[i].shape.Get().RayCast(&output, input, KeptTransform(i), 0)) continue;
         const float fraction = output.fraction;
         if (ray.found &&
             (fraction > ray.fraction || (fraction == ray.fraction && ray.found->_id < c->_id)))
@@ -697,7 +753,7 @@ void Physics2DWorld::CollectKeptOverlaps(const b2Fixture& fixture) {
         if (box.upperBound.x < b.min.x || box.lowerBound.x > b.max.x ||
             box.upperBound.y < b.min.y || box.lowerBound.y > b.max.y)
             continue;
-        if (b2TestOverlap(fixture.GetShape(), 0, &_kept[i].shape.Get(), 0, xf, KeptTransform(i)))
+        if (b2TestOverlap(fixture.GetShape(), 0, &_shapes[i].shape.Get(), 0, xf, KeptTransform(i)))
             _overlaps.emplace_back(ColliderOf(const_cast<b2Fixture*>(&fixture)), _colliders[i]);
     }
 }

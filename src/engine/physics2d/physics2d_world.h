@@ -73,7 +73,8 @@ public:
     void ColliderChanged() { _collidersChanged = true; }
 
 private:
-    struct Kept;  // a collider's pose and shape while the world keeps it (see above)
+    struct Kept;       // a collider's pose while the world keeps it (see above)
+    struct KeptShape;  // and its shape
     class ClosestRay;
     struct Bound {
         glm::vec2 min;
@@ -86,8 +87,12 @@ private:
     // `now` is the transform clock's reading for this sync.
     void SyncCollider(Collider2D& collider, std::uint64_t now);
     void KeepCollider(Collider2D& collider, const Placement2D& placement);
-    static bool Moved(Kept& kept, const glm::vec2& position, const glm::vec2& right);
-    static float KeptAngle(Kept& kept);
+    // The kept collider at `index`, its shape built and unchanged, follows its transform.
+    void Follow(size_t index, std::uint64_t now);
+    static bool Moved(const Kept& kept, const glm::vec2& position, const glm::vec2& right);
+    // The kept collider at `index` takes that pose.
+    void Place(size_t index, const Placement2D& placement);
+    void WriteBound(size_t index);
     bool Keeps(const Collider2D& collider) const;
     static Bound EmptyBound();
     // The collider at `index` is no longer kept.
@@ -118,6 +123,7 @@ private:
     // it. A bound that holds nothing stands for a collider not kept (or not yet placed).
     std::vector<Bound> _bounds;
     std::vector<Kept> _kept;
+    std::vector<KeptShape> _shapes;
     bool _keepsColliders = true;  // until the first dynamic body
     size_t _holes = 0;
     std::vector<Rigidbody2D*> _bodies;  // in the order they were added; nullptr: removed

@@ -33,7 +33,8 @@ glm::vec3 WalkedScale(const Transform& t) {
 
 // Random changes to a small forest (local and world setters, re-parenting with and without
 // keeping the world placement), each followed by reading some of the objects: every read
-// equals the walk, so no kept value outlives a change of its own transform or of a parent.
+// equals the walk, so no kept value outlives a change of its own transform or of a parent,
+// and the pose read without working out the world values is the same to the bit.
 TEST_F(TransformTest, KeptWorldValuesEqualAWalkUpTheParentsAfterAnyChange) {
     std::array<Transform*, 7> t{};
     for (size_t i = 0; i < t.size(); ++i) {
@@ -70,6 +71,11 @@ TEST_F(TransformTest, KeptWorldValuesEqualAWalkUpTheParentsAfterAnyChange) {
         }
         for (int reads = 0; reads < 3; ++reads) {
             const Transform& r = *t[pick(rng)];
+            // Read first, while the world values may still be out of date.
+            const Transform::Pose pose = r.WorldPose();
+            ASSERT_EQ(pose.position, WalkedPosition(r)) << "step " << step;
+            ASSERT_EQ(pose.rotation, WalkedRotation(r)) << "step " << step;
+            ASSERT_EQ(pose.scale, WalkedScale(r)) << "step " << step;
             ASSERT_EQ(r.Position(), WalkedPosition(r)) << "step " << step;
             ASSERT_EQ(r.Rotation(), WalkedRotation(r)) << "step " << step;
             ASSERT_EQ(r.LossyScale(), WalkedScale(r)) << "step " << step;
