@@ -36,8 +36,7 @@ void TargetIndex::SetHead(const void* key, uint32_t head) {
         HeadSlot(key) = head;
         return;
     }
-    const size_t i = Find(key);
-    if (_entries[i].key) Erase(i);
+    Take(key);
 }
 
 uint32_t& TargetIndex::HeadSlot(const void* key) {
@@ -45,22 +44,36 @@ uint32_t& TargetIndex::HeadSlot(const void* key) {
     if (!_entries[i].key) {
         // Keep the table at most half full so runs stay short.
         if ((_count + 1) * 2 > _entries.size()) {
-            Grow();
+            if (!ClearEmpty()) Grow();
             i = Find(key);
         }
         _entries[i] = {key, None};
         ++_count;
     }
+    // The caller sets the head at once, to one that is not None.
+    if (_entries[i].head == None) ++_live;
     return _entries[i].head;
 }
 
 uint32_t TargetIndex::Take(const void* key) {
     if (!key) return None;
     const size_t i = Find(key);
-    if (!_entries[i].key) return None;
-    const uint32_t head = _entries[i].head;
-    Erase(i);
+    const uint32_t head = _entries[i].head;  // None in the empty entry ending the run
+    if (head == None) return None;
+    _entries[i].head = None;
+    --_live;
     return head;
+}
+
+bool TargetIndex::ClearEmpty() {
+    // The table grows only when the targets with a list would fill half of it, as if empty
+    // entries had never been kept.
+    if ((_live + 1) * 2 > _entries.size()) return false;
+    // A removal may pull an entry back behind the sweep, so it sweeps until none is left.
+    while (_count > _live)
+        for (size_t i = 0; i < _entries.size(); ++i)
+            while (_entries[i].key && _entries[i].head == None) Erase(i);
+    return true;
 }
 
 void TargetIndex::Erase(size_t at) {
@@ -88,7 +101,7 @@ void TargetIndex::Grow() {
     _mask = _entries.size() - 1;
     _count = 0;
     for (const Entry& e : old)
-        if (e.key) {
+        if (e.key && e.head != None) {
             _entries[Find(e.key)] = e;
             ++_count;
         }

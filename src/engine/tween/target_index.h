@@ -9,6 +9,9 @@ namespace engine {
 // Maps a tween target (an object's address) to the first of its running tweens, so that
 // killing every tween of one target costs only that target's tweens. Open addressing in one
 // reused array: adding and removing targets allocates nothing until the table has to grow.
+// A target whose last tween ends keeps its entry, with no head, so that its next tween (a
+// sprite's next fade, a car's next turn) finds it again with no insertion and its end moves
+// no other entry; such entries are cleared out when they would make the table grow.
 class TargetIndex {
 public:
     static constexpr uint32_t None = UINT32_MAX;
@@ -24,7 +27,8 @@ public:
     uint32_t& HeadSlot(const void* key);
     // Removes the target and returns the head of its list, or None.
     uint32_t Take(const void* key);
-    size_t Count() const { return _count; }
+    // Targets with a list.
+    size_t Count() const { return _live; }
 
 private:
     struct Entry {
@@ -34,11 +38,15 @@ private:
     size_t Home(const void* key) const;
     size_t Find(const void* key) const;  // the entry holding key, or the empty one ending its run
     void Erase(size_t at);
+    // Clears out the entries of targets with no list, unless the others alone call for a
+    // larger table; returns whether it did.
+    bool ClearEmpty();
     void Grow();
 
     std::vector<Entry> _entries;
     size_t _mask = 0;
-    size_t _count = 0;
+    size_t _count = 0;  // entries in use, with a list or without
+    size_t _live = 0;   // entries with a list
 };
 
 }  // namespace engine

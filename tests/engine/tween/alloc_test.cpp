@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/tween/target_index.h"
 #include "support/alloc_counter.h"
 #include "tween_fixture.h"
 
@@ -49,6 +50,25 @@ TEST_F(TweenTest, StartingAndEndingTweensEveryFrameAllocatesNothingOnceWarm) {
     for (int i = 0; i < 120; ++i) step();
     EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_GT(landed, 100);
+}
+
+// Over a long level far more targets come and go than are ever tweened at once (shells,
+// planes, labels); the index keeps an ended target's entry for its next tween, and those
+// entries must not make the table grow.
+TEST(TargetIndexAlloc, TargetsComingAndGoingNeverGrowTheTableWhileFewHaveAList) {
+    TargetIndex index(64);
+    std::vector<long long> keys(5000);  // distinct addresses to use as targets
+    constexpr size_t AtOnce = 40;
+    for (size_t i = 0; i < AtOnce; ++i) index.HeadSlot(&keys[i]) = static_cast<uint32_t>(i);
+    const long before = alloc_counter::Count();
+    for (size_t i = AtOnce; i < keys.size(); ++i) {
+        index.HeadSlot(&keys[i]) = static_cast<uint32_t>(i);
+        ASSERT_EQ(index.Take(&keys[i - AtOnce]), i - AtOnce);
+    }
+    EXPECT_EQ(alloc_counter::Count() - before, 0);
+    EXPECT_EQ(index.Count(), AtOnce);
+    EXPECT_EQ(index.Head(&keys.back()), keys.size() - 1);
+    EXPECT_EQ(index.Head(&keys.front()), TargetIndex::None);
 }
 
 }  // namespace
