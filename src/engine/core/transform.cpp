@@ -21,9 +21,13 @@ float WrapDegrees(float d) {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // A turn about the screen axis alone, the commonest: turns of +0 about x and y are the
+    // identity to the bit, and so is their product, which is then left to the last product.
+    if (r.x == 0.0f && r.y == 0.0f && !std::signbit(r.x) && !std::signbit(r.y))
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f) * qz;
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
     // Rolled about z first, then pitched about x, then turned about y.
     return qy * qx * qz;
 }

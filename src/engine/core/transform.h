@@ -101,7 +101,13 @@ public:
     static uint64_t LastTouch() { return s_lastTouch; }
     // When this transform or one of its parents last changed (its world placement, its
     // parent, or its local values).
-    uint64_t LastChange() const { return _worldStale ? ChainChange() : _world.changedAt; }
+    uint64_t LastChange() const {
+        if (!_worldStale) return _world.changedAt;
+        // The commonest case, a child of a parent whose world values are kept, without a call.
+        if (_parent && !_parent->_worldStale)
+            return std::max(_changedAt, _parent->_world.changedAt);
+        return ChainChange();
+    }
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <random>
 
@@ -82,6 +83,26 @@ TEST_F(TransformTest, KeptWorldValuesEqualAWalkUpTheParentsAfterAnyChange) {
             ASSERT_EQ(r.LocalToWorld(), WalkedLocalToWorld(r)) << "step " << step;
             ASSERT_EQ(r.WorldToLocal(), glm::inverse(WalkedLocalToWorld(r))) << "step " << step;
         }
+    }
+}
+
+// Euler angles are the turn about z, then about x, then about y, to the bit (a zero's sign
+// included: it reaches the angles read back), whether or not turns of none about x and y are
+// left out of the product.
+TEST_F(TransformTest, EulerAnglesAreTheTurnsAboutZThenXThenYToTheBit) {
+    auto turns = [](const glm::vec3& degrees) {
+        const glm::vec3 r = glm::radians(degrees);
+        return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    };
+    const glm::vec3 cases[] = {{0, 0, 0},    {0, 0, 37.5f}, {0, 0, -123},     {0, 0, 180},
+                               {0, 0, -180}, {0, 0, 270},   {-0.0f, 0, 45},   {0, -0.0f, -45},
+                               {10, 0, 30},  {0, 20, -30},  {15, -25, 100.5f}};
+    for (const glm::vec3& degrees : cases) {
+        const glm::quat q = Transform::EulerToQuat(degrees);
+        const glm::quat expected = turns(degrees);
+        EXPECT_EQ(std::memcmp(&q, &expected, sizeof q), 0)
+            << degrees.x << ", " << degrees.y << ", " << degrees.z;
     }
 }
 
