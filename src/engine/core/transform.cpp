@@ -81,6 +81,7 @@ void Transform::ResolveWorld() const {
         _world.changedAt = _changedAt;
     }
     _worldStale = false;
+    if (_parent) _parent->_childrenStale = false;
 }
 
 uint64_t Transform::ChainChange() const {

@@ -154,12 +154,16 @@ private:
     // The latest change up the chain of parents, read without working out world values.
     uint64_t ChainChange() const;
     // A stale transform's children are all stale too (a child is brought up to date only after
-    // its parent), so marking stops at one that already is.
+    // its parent), so marking stops at one that already is. Marking does not walk the children
+    // again either while none of them has been brought up to date since it last did: a group
+    // moved every step, whose many children nobody reads in between, costs one store.
     void MarkWorldStale() {
         if (_worldStale) return;
         _worldStale = true;
         _inverseStale = true;
+        if (_childrenStale) return;
         for (Transform* c : _children) c->MarkWorldStale();
+        _childrenStale = true;
     }
 
     static inline uint64_t s_clock = 1;
@@ -174,6 +178,9 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable bool _worldStale = true;
     mutable bool _inverseStale = true;
+    // Every child's world values are out of date (a child brought up to date clears it; one
+    // that joins is marked out of date as it joins).
+    mutable bool _childrenStale = false;
     mutable WorldPlacement _world;
 };
 
