@@ -66,12 +66,13 @@ void Transform::ResolveWorld() const {
                             glm::mat4_cast(_localRotation) *
                             glm::scale(glm::mat4(1.0f), _localScale);
     if (_parent) {
+        // Under() gives the same numbers; glm's own product is left here, where an optimising
+        // build makes it four products of columns at once.
         const WorldPlacement& p = _parent->World();
-        const Pose pose = Under(p);
         _world.localToWorld = p.localToWorld * local;
-        _world.position = pose.position;
-        _world.rotation = pose.rotation;
-        _world.scale = pose.scale;
+        _world.position = glm::vec3(p.localToWorld * glm::vec4(_localPosition, 1.0f));
+        _world.rotation = p.rotation * _localRotation;
+        _world.scale = p.scale * _localScale;
         _world.changedAt = std::max(p.changedAt, _changedAt);
     } else {
         _world.localToWorld = local;

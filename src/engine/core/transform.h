@@ -135,12 +135,12 @@ private:
         return _world;
     }
     void ResolveWorld() const;
-    // This transform's world values under a parent whose world values are `parent`. The
-    // position is the parent's matrix times (local position, 1), written out in the order
-    // glm's product takes (the last column times 1 is the column), so that it is the same
-    // number without a call or a trip of the vector through memory. Inlined by force: a sync
-    // of the 2D world reads it for each of thousands of colliders a frame, and an optimising
-    // build would otherwise make it a call.
+    // This transform's world values under a parent whose world values are `parent`, the ones
+    // ResolveWorld keeps. The position is the parent's matrix times (local position, 1),
+    // written out in the order glm's product takes (the last column times 1 is the column), so
+    // that it is the same number without a call or a trip of the vector through memory.
+    // Inlined by force: a sync of the 2D world reads it for each of thousands of colliders a
+    // frame, and an optimising build would otherwise make it a call.
 #if defined(__GNUC__) || defined(__clang__)
     __attribute__((always_inline))
 #endif
