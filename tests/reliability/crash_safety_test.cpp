@@ -141,27 +141,34 @@ TEST(CrashSafety, AGameKilledWhileTheDonationsAreOfferedKeepsTheLevelItWon) {
     const fs::path resources = ShortLevelResources(scratch / "resources", 1.0);
     for (const int saved : {0, 6}) {
         SCOPED_TRACE("saved level " + std::to_string(saved));
-        const fs::path data = scratch / ("data" + std::to_string(saved));
-        fs::create_directories(data);
-        if (saved > 0)
-            storagetest::Spit(data / "PlayerData",
-                              R"({"_level":)" + std::to_string(saved) + R"(,"_columnIndex":3})");
-        SaveWatch watch(data);
-        const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed", "4",
-                             "--data-dir", data.string()},
-                            {{"SKYLOCK_RESOURCES", resources.string()}},
-                            std::nullopt,
-                            scratch / "stderr"};
-        const pid_t child = Start(launch);
-        const bool won = watch.WaitForLevel(saved + 1, 30.0);
-        ::kill(child, SIGKILL);
-        const ProgramEnd end = Wait(child, launch.errFile);
-        ASSERT_TRUE(won) << "the won level never reached the disk: " << end.err;
-        ASSERT_EQ(end.signal, SIGKILL) << end.err;
-        // The key-value file is written only when a scene ends: none has, so the kill came
-        // while the first level's donation window was up.
-        EXPECT_FALSE(fs::exists(data / "GameSettingsSave.xml"))
-            << "the level was saved only when the scene changed";
+        // The donation window is up for a second of game time, a few milliseconds of a headless
+        // run, so on a busy machine the kill may come after the next scene began (it writes the
+        // key-value file when the scene ends). Such a round shows nothing and is played again.
+        fs::path data;
+        bool duringDonations = false;
+        for (int round = 0; round < 10 && !duringDonations; ++round) {
+            data = scratch / ("data" + std::to_string(saved) + "-" + std::to_string(round));
+            fs::create_directories(data);
+            if (saved > 0)
+                storagetest::Spit(data / "PlayerData", R"({"_level":)" + std::to_string(saved) +
+                                                           R"(,"_columnIndex":3})");
+            SaveWatch watch(data);
+            const Launch launch{{"--headless", "--autoplay", "--max-seconds", "100000", "--seed",
+                                 "4", "--data-dir", data.string()},
+                                {{"SKYLOCK_RESOURCES", resources.string()}},
+                                std::nullopt,
+                                scratch / "stderr"};
+            const pid_t child = Start(launch);
+            const bool won = watch.WaitForLevel(saved + 1, 30.0);
+            ::kill(child, SIGKILL);
+            const ProgramEnd end = Wait(child, launch.errFile);
+            ASSERT_TRUE(won) << "the won level never reached the disk: " << end.err;
+            ASSERT_EQ(end.signal, SIGKILL) << end.err;
+            duringDonations = !fs::exists(data / "GameSettingsSave.xml");
+        }
+        // No scene has ended, so the kill came while the first level's donation window was up:
+        // the level was saved when it was won, not when the scene changed.
+        ASSERT_TRUE(duringDonations) << "every kill came after the next scene began";
 
         const fs::path report = scratch / "report.json";
         const ProgramEnd next =
