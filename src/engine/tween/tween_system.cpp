@@ -28,6 +28,8 @@ constexpr int MaxCyclesPerFrame = 1000;
 
 constexpr int InitialChunks = 4;
 constexpr size_t PrefetchDistance = 16;
+// Where the line fetched ahead has arrived, and tells what else to fetch.
+constexpr size_t PrefetchBesideDistance = 8;
 constexpr size_t PrefetchAbove = 4096;
 
 // The facade looks the system up once per engine rather than on every call.
@@ -454,15 +456,33 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     if (now.hasComplete) CompleteAt(index)();
 }
 
-void TweenSystem::Prefetch(uint32_t index) const {
+SKYLOCK_TWEEN_INLINE void TweenSystem::Prefetch(uint32_t index) const {
 #if defined(__GNUC__) || defined(__clang__)
-    // One line holds what a frame reads, but for a turn's arc: its line is shared by eight
-    // slots, so fetching it for every kind costs little, where asking the kind here would
-    // wait for the first line.
     __builtin_prefetch(&_hot[index]);
-    __builtin_prefetch(&_chunks[index / ChunkSize]->turn[index % ChunkSize]);
 #else
     (void)index;
+#endif
+}
+
+SKYLOCK_TWEEN_INLINE void TweenSystem::PrefetchBeside(uint32_t index, const Clock& clock) const {
+#if defined(__GNUC__) || defined(__clang__)
+    // The line was fetched a while ago and has arrived; it tells what else this frame will
+    // read: a wide turn's arc, and for a tween that ends (or was killed) its link to the
+    // target's other tweens and its completion.
+    const Hot& hot = _hot[index];
+    const Chunk& chunk = *_chunks[index / ChunkSize];
+    const size_t at = index % ChunkSize;
+    if (hot.kind == Kind::Shortest && !hot.nearTurn) __builtin_prefetch(&chunk.turn[at]);
+    bool ends = hot.state == State::Done;
+    if (hot.state == State::Running) {
+        const double dt = hot.ignoreTimeScale ? clock.unscaled : clock.scaled;
+        ends = hot.elapsed + dt >= hot.duration - EndTolerance;
+        if (ends) __builtin_prefetch(&chunk.link[at]);
+    }
+    if (ends && hot.hasComplete) __builtin_prefetch(&chunk.complete[at]);
+#else
+    (void)index;
+    (void)clock;
 #endif
 }
 
@@ -483,7 +503,11 @@ void TweenSystem::OnLateUpdate() {
     Clock clock = ClockOf(time);
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (fetchAhead && i + PrefetchDistance < count) Prefetch(_active[i + PrefetchDistance]);
+        if (fetchAhead) {
+            if (i + PrefetchDistance < count) Prefetch(_active[i + PrefetchDistance]);
+            if (i + PrefetchBesideDistance < count)
+                PrefetchBeside(_active[i + PrefetchBesideDistance], clock);
+        }
         const uint32_t index = _active[i];
         Hot& hot = HotAt(index);
         if (hot.state == State::Running && !hot.paused && hot.createdFrame != frame &&

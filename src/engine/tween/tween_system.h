@@ -246,7 +246,10 @@ private:
     template <Kind K>
     void WriteAs(Hot& hot, uint32_t index, float t);
     void Release(uint32_t index);
+    // The every-frame line, some way ahead of the pass.
     void Prefetch(uint32_t index) const;
+    // What the pass will read beside that line once the line is in, nearer the pass.
+    void PrefetchBeside(uint32_t index, const Clock& clock) const;
 
     Engine& _engine;
     std::vector<Hot> _hot;  // one a slot
