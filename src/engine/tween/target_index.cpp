@@ -24,6 +24,12 @@ size_t TargetIndex::Find(const void* key) const {
     return i;
 }
 
+size_t TargetIndex::Locate(const void* key, uint32_t hint) const {
+    // A key is in one entry at most, so an entry holding it is its entry.
+    if (hint < _entries.size() && _entries[hint].key == key) return hint;
+    return Find(key);
+}
+
 uint32_t TargetIndex::Head(const void* key) const {
     if (!key) return None;
     const Entry& e = _entries[Find(key)];
@@ -31,16 +37,28 @@ uint32_t TargetIndex::Head(const void* key) const {
 }
 
 void TargetIndex::SetHead(const void* key, uint32_t head) {
-    if (!key) return;
-    if (head != None) {
-        HeadSlot(key) = head;
-        return;
-    }
-    Take(key);
+    SetHead(key, head, None);
 }
 
 uint32_t& TargetIndex::HeadSlot(const void* key) {
-    size_t i = Find(key);
+    uint32_t hint = None;
+    return HeadSlot(key, hint);
+}
+
+void TargetIndex::SetHead(const void* key, uint32_t head, uint32_t hint) {
+    if (!key) return;
+    if (head != None) {
+        HeadSlot(key, hint) = head;
+        return;
+    }
+    Entry& e = _entries[Locate(key, hint)];
+    if (e.head == None) return;  // no list, or the empty entry ending the run
+    e.head = None;
+    --_live;
+}
+
+uint32_t& TargetIndex::HeadSlot(const void* key, uint32_t& hint) {
+    size_t i = Locate(key, hint);
     if (!_entries[i].key) {
         // Keep the table at most half full so runs stay short.
         if ((_count + 1) * 2 > _entries.size()) {
@@ -50,6 +68,7 @@ uint32_t& TargetIndex::HeadSlot(const void* key) {
         _entries[i] = {key, None};
         ++_count;
     }
+    hint = static_cast<uint32_t>(i);
     // The caller sets the head at once, to one that is not None.
     if (_entries[i].head == None) ++_live;
     return _entries[i].head;

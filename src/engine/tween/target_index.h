@@ -25,6 +25,12 @@ public:
     // The head of the target's list, found or added (as None) in one look-up, for the caller
     // to set at once to a head that is not None. The key is not null.
     uint32_t& HeadSlot(const void* key);
+    // The same two, first trying the entry at `hint`: where the target's entry was when its
+    // caller last asked (HeadSlot sets it to where the entry is now). Entries move only when
+    // the table grows or clears out empty ones, so the hint seldom misses, and a miss costs
+    // only the look-up it would have saved.
+    uint32_t& HeadSlot(const void* key, uint32_t& hint);
+    void SetHead(const void* key, uint32_t head, uint32_t hint);
     // Removes the target and returns the head of its list, or None.
     uint32_t Take(const void* key);
     // Targets with a list.
@@ -37,6 +43,7 @@ private:
     };
     size_t Home(const void* key) const;
     size_t Find(const void* key) const;  // the entry holding key, or the empty one ending its run
+    size_t Locate(const void* key, uint32_t hint) const;  // Find, trying the hint first
     void Erase(size_t at);
     // Clears out the entries of targets with no list, unless the others alone call for a
     // larger table; returns whether it did.

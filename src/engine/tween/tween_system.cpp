@@ -210,7 +210,7 @@ void TweenSystem::LinkToKey(uint32_t index, const void* key) {
     link.key = key;
     link.prevSame = link.nextSame = TargetIndex::None;
     if (!key) return;
-    uint32_t& head = _byTarget.HeadSlot(key);
+    uint32_t& head = _byTarget.HeadSlot(key, link.entry);
     link.nextSame = head;
     if (head != TargetIndex::None) LinkAt(head).prevSame = index;
     head = index;
@@ -222,7 +222,7 @@ void TweenSystem::Unlink(uint32_t index) {
     if (link.prevSame != TargetIndex::None)
         LinkAt(link.prevSame).nextSame = link.nextSame;
     else
-        _byTarget.SetHead(link.key, link.nextSame);
+        _byTarget.SetHead(link.key, link.nextSame, link.entry);
     if (link.nextSame != TargetIndex::None) LinkAt(link.nextSame).prevSame = link.prevSame;
     link.prevSame = link.nextSame = TargetIndex::None;
 }

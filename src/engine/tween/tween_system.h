@@ -144,6 +144,7 @@ private:
         const void* key = nullptr;              // what KillAll finds it by
         uint32_t prevSame = TargetIndex::None;  // the other running tweens of the same key
         uint32_t nextSame = TargetIndex::None;
+        uint32_t entry = TargetIndex::None;  // where the key's entry in the index was (a hint)
         int loops = 1;
         int loopsDone = 0;
         LoopType loopType = LoopType::Restart;

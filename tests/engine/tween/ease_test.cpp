@@ -141,4 +141,47 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
     EXPECT_EQ(index.Take(nullptr), TargetIndex::None);
 }
 
+// A tween keeps where its target's entry was as a hint; entries move as the table grows and
+// clears out, so a hint may name another target's entry, an empty one or none at all. Every
+// step checks the target it touched and one other.
+TEST(TargetIndex, HintedLookUpsAgreeWithAMapWhateverTheHintNames) {
+    TargetIndex index(4);
+    std::unordered_map<const void*, uint32_t> reference;
+    auto expected = [&reference](const void* key) {
+        auto it = reference.find(key);
+        return it == reference.end() ? TargetIndex::None : it->second;
+    };
+    std::unordered_map<const void*, uint32_t> hints;  // each key's, as its tweens keep it
+    std::vector<long long> keys(600);
+    std::mt19937 rng(11);
+    for (int step = 0; step < 20000; ++step) {
+        const void* key = &keys[rng() % keys.size()];
+        const uint32_t head = rng() % 1000;
+        uint32_t& hint = hints.try_emplace(key, TargetIndex::None).first->second;
+        if (rng() % 5 == 0) hint = rng() % 2048;  // stale, or beyond the table
+        switch (rng() % 4) {
+            case 0:
+                index.SetHead(key, TargetIndex::None, hint);
+                reference.erase(key);
+                break;
+            case 1:
+                index.HeadSlot(key, hint) = head;
+                reference[key] = head;
+                break;
+            case 2:
+                index.SetHead(key, head, hint);
+                reference[key] = head;
+                break;
+            default:
+                ASSERT_EQ(index.Take(key), expected(key)) << step;
+                reference.erase(key);
+                break;
+        }
+        const void* other = &keys[rng() % keys.size()];
+        ASSERT_EQ(index.Head(key), expected(key)) << step;
+        ASSERT_EQ(index.Head(other), expected(other)) << step;
+    }
+    EXPECT_EQ(index.Count(), reference.size());
+}
+
 }  // namespace
