@@ -27,8 +27,9 @@ constexpr double EndTolerance = 1e-6;
 constexpr int MaxCyclesPerFrame = 1000;
 
 constexpr int InitialChunks = 4;
-constexpr size_t PrefetchDistance = 16;
-// Where the line fetched ahead has arrived, and tells what else to fetch.
+constexpr size_t PrefetchDistance = 32;
+// Where the line fetched ahead has arrived, and tells what else to fetch: far enough behind
+// the fetch that the line is in even when the tweens between are quick to run (positions).
 constexpr size_t PrefetchBesideDistance = 8;
 constexpr size_t PrefetchAbove = 4096;
 
