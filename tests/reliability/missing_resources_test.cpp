@@ -56,7 +56,11 @@ protected:
         for (size_t i = 0; i < cases.size(); ++i) {
             const fs::path folder = scratch / std::to_string(i);
             fs::create_directories(folder);
-            fs::copy(base, folder / "resources", fs::copy_options::recursive);
+            // Linked, not copied: a hundred copies of the resources would fill a small disk.
+            // A case that changes a file replaces it (see the template case below), so the base
+            // and the other copies keep theirs.
+            fs::copy(base, folder / "resources",
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links);
             breakIt(folder / "resources", cases[i]);
             const std::vector<std::pair<std::string, std::string>> env = {
                 {"SKYLOCK_RESOURCES", (folder / "resources").string()}};
@@ -142,6 +146,7 @@ TEST_F(MissingResources, ATemplateEmptiedOfItsComponentsStopsTheProgramNamingIt)
     Check(cases, PlayEach(cases, [](const fs::path& r, const Breakage& c) {
               nlohmann::json doc = nlohmann::json::parse(ReadAll(r / c.file));
               doc["root"]["components"] = nlohmann::json::array();
+              fs::remove(r / c.file);  // a link to the base's file: write a file of its own
               storagetest::Spit(r / c.file, doc.dump());
           }));
 }
