@@ -10,6 +10,9 @@ public:
     virtual ~IColorTarget() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(const Color& color) = 0;
+    // The alpha alone, the colour channels kept: what SetColor(GetColor().WithAlpha(alpha))
+    // does, which a target that holds its colour does in one store.
+    virtual void SetAlpha(float alpha) { SetColor(GetColor().WithAlpha(alpha)); }
 };
 
 // Components with a fill amount 0..1 that can be tweened (UI images).

@@ -24,6 +24,7 @@ public:
     void SetSprite(const Sprite* sprite) { _sprite = sprite; }
     Color GetColor() const override { return _color; }
     void SetColor(const Color& color) override { _color = color; }
+    void SetAlpha(float alpha) override { _color.a = alpha; }
 
     // The sprite's own bounds: centred on the object, its size in world units at scale 1.
     Bounds SpriteBounds() const;

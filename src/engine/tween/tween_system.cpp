@@ -375,9 +375,7 @@ SKYLOCK_TWEEN_INLINE void TweenSystem::WriteAs(Hot& hot, uint32_t index, float t
     } else if constexpr (K == Kind::Color) {
         static_cast<IColorTarget*>(hot.target)->SetColor(ToColor(glm::mix(hot.start, hot.end, t)));
     } else if constexpr (K == Kind::Alpha) {
-        auto* target = static_cast<IColorTarget*>(hot.target);
-        const float alpha = glm::mix(hot.start.x, hot.end.x, t);  // before the game's getter
-        target->SetColor(target->GetColor().WithAlpha(alpha));
+        static_cast<IColorTarget*>(hot.target)->SetAlpha(glm::mix(hot.start.x, hot.end.x, t));
     } else if constexpr (K == Kind::Fill) {
         static_cast<IFillTarget*>(hot.target)->SetFillAmount(glm::mix(hot.start.x, hot.end.x, t));
     } else if constexpr (K == Kind::Float) {

@@ -24,6 +24,7 @@ class Graphic : public Component, public IColorTarget {
 public:
     Color GetColor() const override { return _color; }
     void SetColor(const Color& color) override { _color = color; }
+    void SetAlpha(float alpha) override { _color.a = alpha; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
     // A multiplier applied when drawing (a pressed button's shade); not part of the colour.

@@ -1,8 +1,11 @@
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -133,6 +136,28 @@ TEST_F(TweenKinds, EachKindReachesItsMiddleAndEndAndCompletesOnceAfterTheFinalVa
          {0, 0, 0, 0}},
     };
     for (const auto& c : cases) Check(c);
+}
+
+// Sprites and interface graphics write a fade's alpha themselves: the same colour, to the bit,
+// as a target that is only read and written whole (the swatch).
+TEST_F(TweenTest, SpritesAndGraphicsFadeToTheBitAsAWholeColourWouldAndKeepTheirChannels) {
+    auto& sprite = object.AddComponent<SpriteRenderer>();
+    auto& image = E().CreateObject("Bar").AddComponent<Image>();
+    const Color start{0.3f, 0.6f, 0.9f, 0.8f};
+    IColorTarget* const targets[] = {&swatch, &sprite, &image};
+    for (IColorTarget* target : targets) target->SetColor(start);
+    Tweens::Fade(swatch, 0.1f, 1);
+    Tweens::Fade(sprite, 0.1f, 1);
+    Tweens::Fade(image, 0.1f, 1);
+    for (float seconds : {0.3f, 1.0f}) {
+        Run(seconds);
+        for (IColorTarget* target : targets) {
+            const Color c = target->GetColor();
+            EXPECT_EQ(std::memcmp(&c, &swatch.color, sizeof c), 0) << seconds;
+            EXPECT_EQ(std::memcmp(&c, &start, 3 * sizeof(float)), 0) << seconds;
+        }
+    }
+    EXPECT_EQ(sprite.GetColor().a, 0.1f);
 }
 
 TEST_F(TweenTest, ATweenWithNoEaseNamedUsesTheDefaultOutQuad) {
