@@ -114,6 +114,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class TweenSystem;
     // The world values, as the chain of parents makes them.
     struct WorldPlacement {
         glm::mat4 localToWorld{1.0f};
@@ -181,6 +182,9 @@ private:
     // Every child's world values are out of date (a child brought up to date clears it; one
     // that joins is marked out of date as it joins).
     mutable bool _childrenStale = false;
+    // Within the tween system's pass, where its note of the turn due to write this rotation
+    // is (one past its place; 0: none). See TweenSystem::DeferTurn.
+    uint32_t _pendingTurn = 0;
     mutable WorldPlacement _world;
 };
 

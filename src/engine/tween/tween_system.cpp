@@ -99,6 +99,14 @@ void TweenSystem::AddChunk() {
     for (size_t i = 0; i < ChunkSize; ++i)
         _free[_freeCount + i] = {base + static_cast<uint32_t>(i), 1};
     _freeCount += ChunkSize;
+    SizePendingTurns();
+}
+
+void TweenSystem::SizePendingTurns() {
+    // The pool grows only in a start, which is the game's code: the notes were written
+    // before it ran.
+    WritePendingTurns();
+    _pendingTurns.resize(_hot.size());
 }
 
 const void* TweenSystem::KeyOf(const IColorTarget& target) {
@@ -131,7 +139,7 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, 
     fresh.kind = kind;
     fresh.lastCycle = true;  // one cycle unless SetLoops says more
     fresh.generation = slot.generation;
-    fresh.createdFrame = _engine.Time().frameCount;
+    fresh.createdFrame = static_cast<uint32_t>(_engine.Time().frameCount);
     fresh.duration = duration > 0.0f ? duration : 0.0f;
     fresh.target = target;
     fresh.start = CurrentValue(kind, target);
@@ -141,7 +149,9 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, 
     Link& link = LinkAt(index);
     link = Link{};
     link.owned = owned;
-    LinkToKey(index, key);
+    const uint32_t earlier = LinkToKey(index, key);
+    // The earlier tween, if a turn, may have its writes replaced by this one's.
+    if (kind == Kind::Shortest && earlier != TargetIndex::None) HotAt(earlier).laterOnTarget = true;
     _active.push_back(index);
     return Tween(this, index, slot.generation);
 }
@@ -206,15 +216,17 @@ void TweenSystem::SetComplete(uint32_t index, TweenCallback& callback) {
     hot.hasComplete = set;
 }
 
-void TweenSystem::LinkToKey(uint32_t index, const void* key) {
+uint32_t TweenSystem::LinkToKey(uint32_t index, const void* key) {
     Link& link = LinkAt(index);
     link.key = key;
     link.prevSame = link.nextSame = TargetIndex::None;
-    if (!key) return;
+    if (!key) return TargetIndex::None;
     uint32_t& head = _byTarget.HeadSlot(key, link.entry);
-    link.nextSame = head;
-    if (head != TargetIndex::None) LinkAt(head).prevSame = index;
+    const uint32_t earlier = head;
+    link.nextSame = earlier;
+    if (earlier != TargetIndex::None) LinkAt(earlier).prevSame = index;
     head = index;
+    return earlier;
 }
 
 void TweenSystem::Unlink(uint32_t index) {
@@ -455,6 +467,41 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     if (now.hasComplete) CompleteAt(index)();
 }
 
+SKYLOCK_TWEEN_INLINE void TweenSystem::WriteRunningTurn(uint32_t index) {
+    Hot& hot = HotAt(index);
+    // The pass's own progress and ease, from the elapsed time it stored.
+    float progress = static_cast<float>(hot.elapsed / static_cast<double>(hot.duration));
+    if (hot.backward) progress = 1.0f - progress;
+    const float eased =
+        hot.ease == DefaultEase ? EaseValue(DefaultEase, progress) : EaseValue(hot.ease, progress);
+    WriteAs<Kind::Shortest>(hot, index, eased);
+}
+
+SKYLOCK_TWEEN_INLINE void TweenSystem::DeferTurn(Transform& target, uint32_t index,
+                                                 bool laterOnTarget) {
+    // A transform's note is one past its place in the list; 0 when it has none.
+    const uint32_t note = target._pendingTurn;
+    if (note != 0) {
+        _pendingTurns[note - 1].slot = index;
+        return;
+    }
+    if (!laterOnTarget) {
+        WriteRunningTurn(index);
+        return;
+    }
+    _pendingTurns[_pendingCount] = {&target, index};
+    target._pendingTurn = static_cast<uint32_t>(++_pendingCount);
+}
+
+void TweenSystem::WritePendingTurns() {
+    for (size_t i = 0; i < _pendingCount; ++i) {
+        const PendingTurn& note = _pendingTurns[i];
+        note.target->_pendingTurn = 0;
+        WriteRunningTurn(note.slot);
+    }
+    _pendingCount = 0;
+}
+
 SKYLOCK_TWEEN_INLINE void TweenSystem::Prefetch(uint32_t index) const {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(&_hot[index]);
@@ -466,12 +513,11 @@ SKYLOCK_TWEEN_INLINE void TweenSystem::Prefetch(uint32_t index) const {
 SKYLOCK_TWEEN_INLINE void TweenSystem::PrefetchBeside(uint32_t index, const Clock& clock) const {
 #if defined(__GNUC__) || defined(__clang__)
     // The line was fetched a while ago and has arrived; it tells what else this frame will
-    // read: a wide turn's arc, and for a tween that ends (or was killed) its link to the
-    // target's other tweens and its completion.
+    // read: for a tween that ends (or was killed) its link to the target's other tweens and
+    // its completion. (A turn is written, reading its arc, only if no later one replaces it.)
     const Hot& hot = _hot[index];
     const Chunk& chunk = *_chunks[index / ChunkSize];
     const size_t at = index % ChunkSize;
-    if (hot.kind == Kind::Shortest && !hot.nearTurn) __builtin_prefetch(&chunk.turn[at]);
     bool ends = hot.state == State::Done;
     if (hot.state == State::Running) {
         const double dt = hot.ignoreTimeScale ? clock.unscaled : clock.scaled;
@@ -493,7 +539,7 @@ TweenSystem::Clock TweenSystem::ClockOf(const TimeState& time) {
 
 void TweenSystem::OnLateUpdate() {
     const TimeState& time = _engine.Time();
-    const int frame = time.frameCount;
+    const auto frame = static_cast<uint32_t>(time.frameCount);
     // One pass advances the running tweens and drops the ended ones from the list.
     const size_t count = _active.size();
     // Slots are reused in any order; in a pass too large for the caches, fetching a few ahead
@@ -509,7 +555,8 @@ void TweenSystem::OnLateUpdate() {
         }
         const uint32_t index = _active[i];
         Hot& hot = HotAt(index);
-        if (hot.state == State::Running && !hot.paused && hot.createdFrame != frame &&
+        if (hot.state == State::Running && !hot.paused &&
+            static_cast<uint32_t>(hot.createdFrame) != frame &&
             (!clock.paused || hot.runWhilePaused)) {
             const double dt = hot.ignoreTimeScale ? clock.unscaled : clock.scaled;
             const double duration = hot.duration;
@@ -518,20 +565,22 @@ void TweenSystem::OnLateUpdate() {
                 // Inside a cycle and with no callback to run, as most tweens are on most
                 // frames: what Advance would do, without its checks.
                 hot.elapsed = elapsed;
-                float progress = static_cast<float>(elapsed / duration);
-                if (hot.backward) progress = 1.0f - progress;
-                // The default ease, which most tweens keep, is worked out in place, and the
-                // commonest kinds, a position and a turn, are written without a dispatch.
-                const float eased = hot.ease == DefaultEase ? EaseValue(DefaultEase, progress)
-                                                            : EaseValue(hot.ease, progress);
                 const Kind kind = hot.kind;
-                if (kind == Kind::Position) {
-                    WriteAs<Kind::Position>(hot, index, eased);
+                if (kind == Kind::Shortest) {
+                    DeferTurn(*static_cast<Transform*>(hot.target), index, hot.laterOnTarget);
                     _active[kept++] = index;
                     continue;
                 }
-                if (kind == Kind::Shortest) {
-                    WriteAs<Kind::Shortest>(hot, index, eased);
+                float progress = static_cast<float>(elapsed / duration);
+                if (hot.backward) progress = 1.0f - progress;
+                // The default ease, which most tweens keep, is worked out in place, and the
+                // commonest kind after a turn, a position, is written without a dispatch.
+                const float eased = hot.ease == DefaultEase ? EaseValue(DefaultEase, progress)
+                                                            : EaseValue(hot.ease, progress);
+                // A scale's write reads nothing; any other may read a noted rotation.
+                if (kind != Kind::Scale && _pendingCount > 0) WritePendingTurns();
+                if (kind == Kind::Position) {
+                    WriteAs<Kind::Position>(hot, index, eased);
                     _active[kept++] = index;
                     continue;
                 }
@@ -542,6 +591,7 @@ void TweenSystem::OnLateUpdate() {
                 _active[kept++] = index;
                 continue;
             }
+            if (_pendingCount > 0) WritePendingTurns();
             Advance(index, dt);
             clock = ClockOf(time);
         }
@@ -551,6 +601,7 @@ void TweenSystem::OnLateUpdate() {
             Release(index);
         }
     }
+    if (_pendingCount > 0) WritePendingTurns();
     // Tweens started by callbacks during the pass follow; they first move next frame.
     for (size_t i = count; i < _active.size(); ++i) _active[kept++] = _active[i];
     _active.resize(kept);
@@ -559,6 +610,9 @@ void TweenSystem::OnLateUpdate() {
 void TweenSystem::Release(uint32_t index) {
     const Hot& ended = HotAt(index);
     const bool hasComplete = ended.hasComplete;
+    // The callables' captures are the game's, and their ends may read a transform.
+    if (_pendingCount > 0 && (ended.kind == Kind::Float || ended.hasUpdate || hasComplete))
+        WritePendingTurns();
     // Only a float has a setter, and only a tween marked for it an update callback.
     if (ended.kind == Kind::Float || ended.hasUpdate) {
         Rare& rare = RareAt(index);

@@ -127,7 +127,11 @@ private:
         bool lastCycle : 1 = false;    // the running cycle is the last one (see LastCycle)
         bool nearTurn : 1 = false;     // a shortest turn whose arc is 0: it blends linearly
         uint32_t generation = 1;       // the running tween's handles name it
-        int createdFrame = 0;
+        // The frame count when it started (frame counts stay below 2^31).
+        uint32_t createdFrame : 31 = 0;
+        // A later tween of the same target started while this one ran: a turn whose write
+        // that later one may replace within the pass (see DeferTurn).
+        bool laterOnTarget : 1 = false;
         float duration = 0.0f;
         double elapsed = 0.0;
         void* target = nullptr;  // Transform, IColorTarget or IFillTarget, by kind
@@ -218,7 +222,8 @@ private:
     Tween Create(Kind kind, void* target, const void* key, bool owned, float duration,
                  const glm::vec4& end);
     void AddChunk();
-    void LinkToKey(uint32_t index, const void* key);
+    // Puts the tween at the head of its key's list; returns the tween that was there, or None.
+    uint32_t LinkToKey(uint32_t index, const void* key);
     void Unlink(uint32_t index);
     // Ends a tween: its handle goes stale at once; the slot is reused after the frame's pass.
     void Retire(uint32_t index);
@@ -247,6 +252,29 @@ private:
     template <Kind K>
     void WriteAs(Hot& hot, uint32_t index, float t);
     void Release(uint32_t index);
+
+    // Within a pass, a transform's rotation is often written by several turns (a car turned
+    // anew every fixed step while its earlier turns run on), and only the last write of the
+    // pass stays unless something reads the rotation in between. So a turn that runs on is
+    // not written at once: it is noted against its transform, replacing the transform's
+    // earlier note, and what is noted is written before anything that could read a
+    // transform runs (the game's code: callbacks, setters and colour or fill targets; a
+    // world position written, which reads the parents) and at the end of the pass. Each
+    // write is the one the turn would have made, and writes to different transforms in
+    // between nothing that reads them may come in any order.
+    struct PendingTurn {
+        Transform* target = nullptr;
+        uint32_t slot = 0;  // the turn whose write is due
+    };
+    // Notes the turn's write, in place of its transform's earlier note. A turn of a transform
+    // that has no note, and whose write no later turn of the transform is likely to replace,
+    // is written at once.
+    void DeferTurn(Transform& target, uint32_t index, bool laterOnTarget);
+    // Writes every note and clears them.
+    void WritePendingTurns();
+    // What the pass writes for a running turn inside its cycle.
+    void WriteRunningTurn(uint32_t index);
+    void SizePendingTurns();
     // The every-frame line, some way ahead of the pass.
     void Prefetch(uint32_t index) const;
     // What the pass will read beside that line once the line is in, nearer the pass.
@@ -263,6 +291,9 @@ private:
     std::vector<uint32_t> _active;  // in creation order, which is also update order; ended
                                     // tweens leave it on the next pass
     TargetIndex _byTarget;
+    // One note at most for each running turn; a noted transform knows its note's place.
+    std::vector<PendingTurn> _pendingTurns;
+    size_t _pendingCount = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -616,4 +618,112 @@ TEST_F(TweenTest, ZeroDurationTweensAndCallsFinishOnTheNextFrame) {
     EXPECT_EQ(Active(), 0u);
 }
 
+// Game code that a frame's tweens run reads a rotation as every earlier tween of the frame
+// left it, though a turn's write is put off while no one can read it. A transform turned by
+// two turns, a reader of it started between them, and a twin turned by the first alone:
+// the reader sees the same bits on both.
+glm::vec4 Bits(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+
+struct Reader {
+    std::function<glm::vec4()> seen;     // what it read in the latest frame
+    std::function<void()> afterFrame{};  // run after each frame
+};
+
+struct ReaderCase {
+    const char* name;
+    std::function<Reader(Transform& turned)> start;
+};
+
+class RotationReader : public Swatch {
+public:
+    Transform* turned = nullptr;
+    glm::vec4 seen{0.0f};
+    void SetColor(const Color& c) override {
+        color = c;
+        seen = Bits(turned->LocalRotation());
+    }
+};
+
+// Reads the rotation as it is destroyed, unless it was moved from.
+struct ReadOnDestroy {
+    Transform* turned;
+    std::shared_ptr<glm::vec4> seen;
+    ReadOnDestroy(Transform* t, std::shared_ptr<glm::vec4> s) : turned(t), seen(std::move(s)) {}
+    ReadOnDestroy(ReadOnDestroy&& other) noexcept
+        : turned(std::exchange(other.turned, nullptr)), seen(std::move(other.seen)) {}
+    ReadOnDestroy& operator=(ReadOnDestroy&&) = delete;
+    ~ReadOnDestroy() {
+        if (turned) *seen = Bits(turned->LocalRotation());
+    }
+    void operator()() const {}
+};
+
+TEST_F(TweenTest, CodeRunByTheFramesTweensSeesTheTurnsBeforeItWritten) {
+    const auto shared = [](const std::shared_ptr<glm::vec4>& seen) {
+        return [seen] { return *seen; };
+    };
+    const std::vector<ReaderCase> cases = {
+        {"a float's setter",
+         [&](Transform& turned) {
+             auto seen = std::make_shared<glm::vec4>(0.0f);
+             Tweens::Float(0, 1, 1,
+                           [&turned, seen](float) { *seen = Bits(turned.LocalRotation()); });
+             return Reader{shared(seen)};
+         }},
+        {"an update callback",
+         [&](Transform& turned) {
+             auto seen = std::make_shared<glm::vec4>(0.0f);
+             Tweens::Delay(1, [] {}).OnUpdate(
+                 [&turned, seen] { *seen = Bits(turned.LocalRotation()); });
+             return Reader{shared(seen)};
+         }},
+        {"a completion",
+         [&](Transform& turned) {
+             auto seen = std::make_shared<glm::vec4>(0.0f);
+             Tweens::Delay(0.25f, [&turned, seen] { *seen = Bits(turned.LocalRotation()); });
+             return Reader{shared(seen)};
+         }},
+        {"a colour target",
+         [this](Transform& turned) {
+             auto& reader = E().CreateObject("Reader").AddComponent<RotationReader>();
+             reader.turned = &turned;
+             Tweens::Fade(reader, 0, 1);
+             return Reader{[&reader] { return reader.seen; }};
+         }},
+        {"the captures of a call killed between frames",
+         [&](Transform& turned) {
+             auto seen = std::make_shared<glm::vec4>(0.0f);
+             Tween call = Tweens::Delay(1, ReadOnDestroy(&turned, seen));
+             return Reader{shared(seen), [call]() mutable { call.Kill(); }};
+         }},
+        {"a child's world position",
+         [this](Transform& turned) {
+             Transform& child = E().CreateObject("Child", &turned).GetTransform();
+             child.SetLocalPosition({1, 0, 0});
+             Tweens::Move(child, {0, 2, 0}, 1);
+             return Reader{[&child] { return glm::vec4(child.LocalPosition(), 0); }};
+         }},
+    };
+    for (const ReaderCase& c : cases) {
+        Transform& both = E().CreateObject("TwoTurns").GetTransform();
+        Transform& twin = E().CreateObject("OneTurn").GetTransform();
+        for (Transform* t : {&both, &twin}) Tweens::Rotate(*t, {0, 0, 80}, 1);
+        runner.Step(2);  // the first turn has written
+        const Reader ofBoth = c.start(both);
+        Tweens::Rotate(both, {0, 0, -60}, 1);
+        const Reader ofTwin = c.start(twin);
+        for (int frame = 0; frame < 4; ++frame) {
+            runner.Step();
+            EXPECT_EQ(ofBoth.seen(), ofTwin.seen()) << c.name << ", frame " << frame;
+            for (const Reader* r : {&ofBoth, &ofTwin})
+                if (r->afterFrame) r->afterFrame();
+        }
+        EXPECT_NE(ofTwin.seen(), glm::vec4(0.0f)) << c.name << " read nothing";
+        EXPECT_NE(Bits(both.LocalRotation()), Bits(twin.LocalRotation())) << c.name;
+        Tweens::KillAll(both);
+        Tweens::KillAll(twin);
+    }
+}
 }  // namespace
