@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -60,7 +61,8 @@ glm::vec3 WholeTurnsOff(const glm::vec3& degrees) {
 
 }  // namespace
 
-TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {
+TweenSystem::TweenSystem(Engine& engine)
+    : _engine(engine), _lastTurnEnd(ToVec4(Transform::EulerToQuat(_lastTurnAngles))) {
     _active.reserve(InitialChunks * ChunkSize);
     for (int i = 0; i < InitialChunks; ++i) AddChunk();
 }
@@ -166,9 +168,14 @@ Tween TweenSystem::Scale(Transform& transform, const glm::vec3& to, float durati
 
 Tween TweenSystem::Rotate(Transform& transform, const glm::vec3& euler, float duration,
                           RotateMode mode) {
-    if (mode == RotateMode::Shortest)
-        return Create(Kind::Shortest, &transform, &transform, true, duration,
-                      ToVec4(Transform::EulerToQuat(euler)));
+    if (mode == RotateMode::Shortest) {
+        // The same angles to the bit make the same quaternion.
+        if (std::memcmp(&euler, &_lastTurnAngles, sizeof euler) != 0) {
+            _lastTurnAngles = euler;
+            _lastTurnEnd = ToVec4(Transform::EulerToQuat(euler));
+        }
+        return Create(Kind::Shortest, &transform, &transform, true, duration, _lastTurnEnd);
+    }
     return Create(Kind::Beyond360, &transform, &transform, true, duration, glm::vec4(euler, 0.0f));
 }
 

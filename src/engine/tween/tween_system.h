@@ -291,6 +291,10 @@ private:
     std::vector<uint32_t> _active;  // in creation order, which is also update order; ended
                                     // tweens leave it on the next pass
     TargetIndex _byTarget;
+    // The end of the latest shortest turn started and the angles it was made from: many
+    // turns start to the same heading (a group's cars, every fixed step).
+    glm::vec3 _lastTurnAngles{0.0f};
+    glm::vec4 _lastTurnEnd;
     // One note at most for each running turn; a noted transform knows its note's place.
     std::vector<PendingTurn> _pendingTurns;
     size_t _pendingCount = 0;
