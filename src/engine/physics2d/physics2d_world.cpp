@@ -18,20 +18,29 @@
 
 // What a sync does for each of thousands of colliders a frame is inlined by force: an
 // optimising build would otherwise make calls of it, each passing its vectors through memory.
+// What only a few colliders need is kept out of it, so that the common path holds its values
+// in registers.
 #if defined(__GNUC__) || defined(__clang__)
 #define SKYLOCK_PER_COLLIDER __attribute__((always_inline)) inline
+#define SKYLOCK_RARE __attribute__((noinline))
 #else
 #define SKYLOCK_PER_COLLIDER inline
+#define SKYLOCK_RARE
 #endif
 
 namespace engine {
 
 // Where PlacementOf puts an object: `right` is its x axis, whose direction is its angle
-// about z.
+// about z. The numbers are apart, not pairs: the loop over thousands of colliders takes them
+// one by one, where a build that optimises would pack each pair into one 8-byte word and take
+// it apart again, and wait on both.
 struct Placement2D {
-    glm::vec2 position;
-    glm::vec2 right;
-    glm::vec2 scale;
+    float x, y;
+    float rightX, rightY;
+    float scaleX, scaleY;
+    glm::vec2 Position() const { return {x, y}; }
+    glm::vec2 Right() const { return {rightX, rightY}; }
+    glm::vec2 Scale() const { return {scaleX, scaleY}; }
 };
 
 namespace {
@@ -68,9 +77,12 @@ struct Pose2D {
 SKYLOCK_PER_COLLIDER Placement2D PlacementOf(const Transform& t) {
     const Transform::Pose pose = t.WorldPose();
     const glm::quat& q = pose.rotation;
-    const glm::vec2 right(1.0f - 2.0f * (q.y * q.y + q.z * q.z),
-                          0.0f + 2.0f * (q.z * q.w + q.x * q.y));
-    return {{pose.position.x, pose.position.y}, right, {pose.scale.x, pose.scale.y}};
+    return {pose.position.x,
+            pose.position.y,
+            1.0f - 2.0f * (q.y * q.y + q.z * q.z),
+            0.0f + 2.0f * (q.z * q.w + q.x * q.y),
+            pose.scale.x,
+            pose.scale.y};
 }
 
 float AngleOf(const glm::vec2& right) {
@@ -79,15 +91,19 @@ float AngleOf(const glm::vec2& right) {
 
 Pose2D PoseOf(const Transform& t) {
     const Placement2D p = PlacementOf(t);
-    return {p.position, AngleOf(p.right), p.scale};
+    return {p.Position(), AngleOf(p.Right()), p.Scale()};
 }
 
 float AngleDifference(float a, float b) {
     return std::abs(std::remainder(a - b, 2.0f * glm::pi<float>()));
 }
 
+SKYLOCK_PER_COLLIDER bool Apart(float a, float b) {
+    return std::abs(a - b) > PoseEpsilon;
+}
+
 SKYLOCK_PER_COLLIDER bool Differs(const glm::vec2& x, const glm::vec2& y) {
-    return std::abs(x.x - y.x) > PoseEpsilon || std::abs(x.y - y.y) > PoseEpsilon;
+    return Apart(x.x, y.x) || Apart(x.y, y.y);
 }
 
 bool Differs(const Pose2D& x, const glm::vec2& position, float angle) {
@@ -106,12 +122,13 @@ inline bool Rescaled(const glm::vec2& scale, const glm::vec2& built) {
 // sine's own can move. In between, the angles themselves decide. The sine is compared
 // squared, against the squared thresholds times the squared lengths: no root, no division.
 enum class Turn { No, Yes, Unclear };
-SKYLOCK_PER_COLLIDER Turn TurnedBeyondEpsilon(const glm::vec2& a, const glm::vec2& b) {
-    if (a == b) return Turn::No;
-    const float norms2 = glm::dot(a, a) * glm::dot(b, b);
+// The axes are (ax, ay) and (bx, by); the sums are glm::dot's.
+SKYLOCK_PER_COLLIDER Turn TurnedBeyondEpsilon(float ax, float ay, float bx, float by) {
+    if (ax == bx && ay == by) return Turn::No;
+    const float norms2 = (ax * ax + ay * ay) * (bx * bx + by * by);
     if (!(norms2 > 1e-12f)) return Turn::Unclear;
-    if (glm::dot(a, b) <= 0.0f) return Turn::Yes;
-    const float cross = a.x * b.y - a.y * b.x;
+    if (ax * bx + ay * by <= 0.0f) return Turn::Yes;
+    const float cross = ax * by - ay * bx;
     const float sine2 = cross * cross;
     if (sine2 > 2.25e-10f * norms2) return Turn::Yes;
     if (sine2 < 2.5e-11f * norms2) return Turn::No;
@@ -525,10 +542,9 @@ void Physics2DWorld::SyncCollider(Collider2D& c, std::uint64_t now) {
     c._shapeDirty = false;
 }
 
-SKYLOCK_PER_COLLIDER bool Physics2DWorld::Moved(const Kept& k, const glm::vec2& position,
-                                                const glm::vec2& right) {
-    if (Differs(position, k.position)) return true;
-    switch (TurnedBeyondEpsilon(k.right, right)) {
+SKYLOCK_PER_COLLIDER bool Physics2DWorld::Moved(const Kept& k, const Placement2D& n) {
+    if (Apart(n.x, k.position.x) || Apart(n.y, k.position.y)) return true;
+    switch (TurnedBeyondEpsilon(k.right.x, k.right.y, n.rightX, n.rightY)) {
         case Turn::No:
             return false;
         case Turn::Yes:
@@ -536,48 +552,65 @@ SKYLOCK_PER_COLLIDER bool Physics2DWorld::Moved(const Kept& k, const glm::vec2& 
         case Turn::Unclear:
             break;
     }
-    return AngleDifference(AngleOf(right), AngleOf(k.right)) > PoseEpsilon;
+    return AngleDifference(AngleOf(n.Right()), AngleOf(k.right)) > PoseEpsilon;
 }
 
-SKYLOCK_PER_COLLIDER void Physics2DWorld::Place(size_t index, const Placement2D& placement) {
+SKYLOCK_PER_COLLIDER void Physics2DWorld::Place(size_t index, const Placement2D& n) {
+    // Number by number (see Placement2D).
     Kept& k = _kept[index];
-    k.position = placement.position;
-    k.right = placement.right;
+    k.position.x = n.x;
+    k.position.y = n.y;
+    k.right.x = n.rightX;
+    k.right.y = n.rightY;
     k.transformStale = true;
     WriteBound(index);
 }
 
 SKYLOCK_PER_COLLIDER void Physics2DWorld::WriteBound(size_t index) {
     const Kept& k = _kept[index];
-    const float far = std::max(std::abs(k.position.x), std::abs(k.position.y));
+    const float x = k.position.x;
+    const float y = k.position.y;
+    const float far = std::max(std::abs(x), std::abs(y));
     const float r = k.reach + BoundSlack * (1.0f + k.reach + far);
-    _bounds[index] = {{k.position.x - r, k.position.y - r}, {k.position.x + r, k.position.y + r}};
+    Bound& bound = _bounds[index];
+    bound.min.x = x - r;
+    bound.min.y = y - r;
+    bound.max.x = x + r;
+    bound.max.y = y + r;
 }
 
-void Physics2DWorld::Follow(size_t index, std::uint64_t now) {
+SKYLOCK_PER_COLLIDER void Physics2DWorld::Follow(size_t index, std::uint64_t now) {
     // KeepCollider for a collider whose shape is built and unchanged: it looks at the kept
     // record and the transform only, until the object is rescaled.
     Kept& k = _kept[index];
-    if (k.transform->LastChange() <= k.syncedAt) return;  // not moved since its last sync
+    const Transform& transform = *k.transform;
+    if (transform.LastChange() <= k.syncedAt) return;  // not moved since its last sync
     k.syncedAt = now;
-    const Placement2D placement = PlacementOf(*k.transform);
-    if (Rescaled(placement.scale, k.builtScale)) {
-        KeepCollider(*_colliders[index], placement);
+    const Placement2D n = PlacementOf(transform);
+    if (Apart(n.scaleX, k.builtScale.x) || Apart(n.scaleY, k.builtScale.y)) {
+        Rekeep(index);  // rescaled
         return;
     }
-    if (Moved(k, placement.position, placement.right)) Place(index, placement);
+    if (Moved(k, n)) Place(index, n);
+}
+
+SKYLOCK_RARE void Physics2DWorld::Rekeep(size_t index) {
+    // The placement read again (the same numbers) rather than handed over: Follow's stays in
+    // registers.
+    KeepCollider(*_colliders[index], PlacementOf(*_kept[index].transform));
 }
 
 void Physics2DWorld::KeepCollider(Collider2D& c, const Placement2D& placement) {
     // What SyncCollider does to a static body and its fixture, done to the kept pose and
     // shape. The angle is the x axis's, worked out only when a query or a close call needs it.
     Kept& k = _kept[c._index];
-    const bool moved = !k.placed || Moved(k, placement.position, placement.right);
-    if (!k.placed || c._shapeDirty || Rescaled(placement.scale, k.builtScale)) {
+    const bool moved = !k.placed || Moved(k, placement);
+    const glm::vec2 scale = placement.Scale();
+    if (!k.placed || c._shapeDirty || Rescaled(scale, k.builtScale)) {
         ColliderShape& shape = _shapes[c._index].shape;
-        c.BuildShape(placement.scale, shape);
+        c.BuildShape(scale, shape);
         k.reach = ReachOf(shape);
-        k.builtScale = placement.scale;
+        k.builtScale = scale;
         c._shapeDirty = false;
         k.placed = true;
     } else if (!moved) {

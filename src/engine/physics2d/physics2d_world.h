@@ -89,7 +89,9 @@ private:
     void KeepCollider(Collider2D& collider, const Placement2D& placement);
     // The kept collider at `index`, its shape built and unchanged, follows its transform.
     void Follow(size_t index, std::uint64_t now);
-    static bool Moved(const Kept& kept, const glm::vec2& position, const glm::vec2& right);
+    // Follow's way for a rescaled object: its shape is built again.
+    void Rekeep(size_t index);
+    static bool Moved(const Kept& kept, const Placement2D& placement);
     // The kept collider at `index` takes that pose.
     void Place(size_t index, const Placement2D& placement);
     void WriteBound(size_t index);
