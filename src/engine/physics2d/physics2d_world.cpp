@@ -349,6 +349,34 @@ Physics2DWorld::Bound Physics2DWorld::EmptyBound() {
     return {{Infinity, Infinity}, {-Infinity, -Infinity}};
 }
 
+size_t Physics2DWorld::FirstMeeting(size_t from, const glm::vec2& low,
+                                    const glm::vec2& high) const {
+    // A block of bounds at a time, with no branch but the block's (an optimising build
+    // compares the bounds of a block side by side): most bounds meet nothing, and which of
+    // their sides lies beyond the box is not for the processor to guess.
+    const Bound* bounds = _bounds.data();
+    const size_t count = _bounds.size();
+    constexpr size_t Block = 8;
+    const float lowX = low.x;
+    const float lowY = low.y;
+    const float highX = high.x;
+    const float highY = high.y;
+    // 1 where the bound meets the box, its four sides compared without a branch.
+    const auto meets = [=](const Bound& b) {
+        return unsigned{!(highX < b.min.x)} & unsigned{!(lowX > b.max.x)} &
+               unsigned{!(highY < b.min.y)} & unsigned{!(lowY > b.max.y)};
+    };
+    size_t i = from;
+    for (; i + Block <= count; i += Block) {
+        unsigned any = 0;
+        for (size_t j = 0; j < Block; ++j) any |= meets(bounds[i + j]);
+        if (any != 0) break;
+    }
+    for (; i < count; ++i)
+        if (meets(bounds[i]) != 0) return i;
+    return count;
+}
+
 bool Physics2DWorld::Keeps(const Collider2D& c) const {
     return _keepsColliders && !c._rigidbody;
 }
@@ -700,10 +728,9 @@ Collider2D* Physics2DWorld::OverlapPointNow(const glm::vec2& point, std::uint32_
     if (!_keepsColliders) return found;
     // The kept colliders are in the order of their ids: the first that holds the point is the
     // one with the smallest id among them.
-    for (size_t i = 0; i < _bounds.size(); ++i) {
-        const Bound& b = _bounds[i];
-        if (point.x < b.min.x || point.x > b.max.x || point.y < b.min.y || point.y > b.max.y)
-            continue;
+    const size_t count = _bounds.size();
+    for (size_t i = FirstMeeting(0, point, point); i < count;
+         i = FirstMeeting(i + 1, point, point)) {
         Collider2D* c = _colliders[i];
         if (found && found->_id < c->_id) break;
         if (!Accepts(c, layerMask, triggers) ||
@@ -758,9 +785,8 @@ void Physics2DWorld::RaycastKept(const glm::vec2& origin, const glm::vec2& end, 
     input.maxFraction = 1.0f;
     const glm::vec2 low = glm::min(origin, end);
     const glm::vec2 high = glm::max(origin, end);
-    for (size_t i = 0; i < _bounds.size(); ++i) {
-        const Bound& b = _bounds[i];
-        if (high.x < b.min.x || low.x > b.max.x || high.y < b.min.y || low.y > b.max.y) continue;
+    const size_t count = _bounds.size();
+    for (size_t i = FirstMeeting(0, low, high); i < count; i = FirstMeeting(i + 1, low, high)) {
         Collider2D* c = _colliders[i];
         if (!ray.Accepts(c)) continue;
         b2RayCastOutput output;
@@ -781,11 +807,10 @@ void Physics2DWorld::CollectKeptOverlaps(const b2Fixture& fixture) {
     // What KinematicOverlaps finds among the kept colliders.
     const b2AABB& box = fixture.GetAABB(0);
     const b2Transform& xf = fixture.GetBody()->GetTransform();
-    for (size_t i = 0; i < _bounds.size(); ++i) {
-        const Bound& b = _bounds[i];
-        if (box.upperBound.x < b.min.x || box.lowerBound.x > b.max.x ||
-            box.upperBound.y < b.min.y || box.lowerBound.y > b.max.y)
-            continue;
+    const glm::vec2 low(box.lowerBound.x, box.lowerBound.y);
+    const glm::vec2 high(box.upperBound.x, box.upperBound.y);
+    const size_t count = _bounds.size();
+    for (size_t i = FirstMeeting(0, low, high); i < count; i = FirstMeeting(i + 1, low, high)) {
         if (b2TestOverlap(fixture.GetShape(), 0, &_shapes[i].shape.Get(), 0, xf, KeptTransform(i)))
             _overlaps.emplace_back(ColliderOf(const_cast<b2Fixture*>(&fixture)), _colliders[i]);
     }

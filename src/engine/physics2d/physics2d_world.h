@@ -97,6 +97,9 @@ private:
     void WriteBound(size_t index);
     bool Keeps(const Collider2D& collider) const;
     static Bound EmptyBound();
+    // The first collider from `from` on whose bound meets the box from `low` to `high` (a
+    // point where the two are the same), or the count of colliders.
+    size_t FirstMeeting(size_t from, const glm::vec2& low, const glm::vec2& high) const;
     // The collider at `index` is no longer kept.
     void Forget(size_t index);
     const b2Transform& KeptTransform(size_t index);
