@@ -47,13 +47,17 @@ uint32_t& TargetIndex::HeadSlot(const void* key) {
 
 void TargetIndex::SetHead(const void* key, uint32_t head, uint32_t hint) {
     if (!key) return;
-    if (head != None) {
-        HeadSlot(key, hint) = head;
+    Entry& e = _entries[Locate(key, hint)];
+    if (e.head == None) {  // no list, or the empty entry ending the run
+        if (head != None) HeadSlot(key, hint) = head;
         return;
     }
-    Entry& e = _entries[Locate(key, hint)];
-    if (e.head == None) return;  // no list, or the empty entry ending the run
-    e.head = None;
+    e.head = head;
+    if (head != None) {
+        if (e.count > 1) --e.count;
+        return;
+    }
+    e.count = 0;
     --_live;
 }
 
@@ -69,19 +73,25 @@ uint32_t& TargetIndex::HeadSlot(const void* key, uint32_t& hint) {
         ++_count;
     }
     hint = static_cast<uint32_t>(i);
-    // The caller sets the head at once, to one that is not None.
-    if (_entries[i].head == None) ++_live;
-    return _entries[i].head;
+    // The caller sets the head at once, to the tween that joins.
+    Entry& e = _entries[i];
+    if (e.head == None) {
+        ++_live;
+        e.count = 0;
+    }
+    ++e.count;
+    return e.head;
 }
 
-uint32_t TargetIndex::Take(const void* key) {
-    if (!key) return None;
-    const size_t i = Find(key);
-    const uint32_t head = _entries[i].head;  // None in the empty entry ending the run
-    if (head == None) return None;
-    _entries[i].head = None;
+TargetIndex::List TargetIndex::Take(const void* key) {
+    if (!key) return {};
+    Entry& e = _entries[Find(key)];
+    if (e.head == None) return {};  // no list, or the empty entry ending the run
+    const List list{e.head, e.count};
+    e.head = None;
+    e.count = 0;
     --_live;
-    return head;
+    return list;
 }
 
 bool TargetIndex::ClearEmpty() {

@@ -20,10 +20,11 @@ public:
 
     // The head of the target's list, or None.
     uint32_t Head(const void* key) const;
-    // Sets the head of the target's list; None removes the target.
+    // The head of the target's list leaves it: `head` is the one after it (None: the list
+    // is empty and the target removed). On a target with no list, makes one of `head`.
     void SetHead(const void* key, uint32_t head);
     // The head of the target's list, found or added (as None) in one look-up, for the caller
-    // to set at once to a head that is not None. The key is not null.
+    // to set at once to a tween that joins the list. The key is not null.
     uint32_t& HeadSlot(const void* key);
     // The same two, first trying the entry at `hint`: where the target's entry was when its
     // caller last asked (HeadSlot sets it to where the entry is now). Entries move only when
@@ -31,8 +32,15 @@ public:
     // only the look-up it would have saved.
     uint32_t& HeadSlot(const void* key, uint32_t& hint);
     void SetHead(const void* key, uint32_t head, uint32_t hint);
-    // Removes the target and returns the head of its list, or None.
-    uint32_t Take(const void* key);
+    // A target's list as the index knows it: its head and how many tweens it holds at most
+    // (a tween that joins counts one more and a head that leaves one less; one that leaves
+    // from further down is not counted off, so the count is never short).
+    struct List {
+        uint32_t head = None;
+        uint32_t count = 0;
+    };
+    // Removes the target and returns its list (head None: no list).
+    List Take(const void* key);
     // Targets with a list.
     size_t Count() const { return _live; }
 
@@ -40,6 +48,7 @@ private:
     struct Entry {
         const void* key = nullptr;
         uint32_t head = None;
+        uint32_t count = 0;  // as List::count
     };
     size_t Home(const void* key) const;
     size_t Find(const void* key) const;  // the entry holding key, or the empty one ending its run

@@ -260,14 +260,18 @@ void TweenSystem::Retire(uint32_t index) {
 }
 
 int TweenSystem::KillKey(const void* key) {
-    // The whole list leaves the index at once; each of its tweens is running.
+    // The whole list leaves the index at once; each of its tweens is running. A killed
+    // tween's links are not read again (a start writes them anew), and the last tween by the
+    // list's count, which is never short, is the last of the list: its links are not read
+    // either, so killing a target's only tween reads nothing of it.
     int killed = 0;
-    for (uint32_t i = _byTarget.Take(key); i != TargetIndex::None; ++killed) {
-        Link& link = LinkAt(i);
-        const uint32_t next = link.nextSame;
-        link.prevSame = link.nextSame = TargetIndex::None;
+    const TargetIndex::List list = _byTarget.Take(key);
+    uint32_t i = list.head;
+    for (uint32_t left = list.count; i != TargetIndex::None; --left) {
         MarkDone(HotAt(i));
-        i = next;
+        ++killed;
+        if (left == 1) break;
+        i = LinkAt(i).nextSame;
     }
     return killed;
 }

@@ -63,7 +63,7 @@ TEST(TargetIndexAlloc, TargetsComingAndGoingNeverGrowTheTableWhileFewHaveAList) 
     const long before = alloc_counter::Count();
     for (size_t i = AtOnce; i < keys.size(); ++i) {
         index.HeadSlot(&keys[i]) = static_cast<uint32_t>(i);
-        ASSERT_EQ(index.Take(&keys[i - AtOnce]), i - AtOnce);
+        ASSERT_EQ(index.Take(&keys[i - AtOnce]).head, i - AtOnce);
     }
     EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_EQ(index.Count(), AtOnce);

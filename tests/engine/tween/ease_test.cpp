@@ -113,7 +113,8 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
                 break;
             case 1: {
                 auto it = reference.find(key);
-                ASSERT_EQ(index.Take(key), it == reference.end() ? TargetIndex::None : it->second)
+                ASSERT_EQ(index.Take(key).head,
+                          it == reference.end() ? TargetIndex::None : it->second)
                     << step;
                 reference.erase(key);
                 break;
@@ -138,7 +139,7 @@ TEST(TargetIndex, AgreesWithAMapThroughGrowthAndCollidingRemovals) {
         }
     }
     EXPECT_EQ(index.Head(nullptr), TargetIndex::None);
-    EXPECT_EQ(index.Take(nullptr), TargetIndex::None);
+    EXPECT_EQ(index.Take(nullptr).head, TargetIndex::None);
 }
 
 // A tween keeps where its target's entry was as a hint; entries move as the table grows and
@@ -173,7 +174,7 @@ TEST(TargetIndex, HintedLookUpsAgreeWithAMapWhateverTheHintNames) {
                 reference[key] = head;
                 break;
             default:
-                ASSERT_EQ(index.Take(key), expected(key)) << step;
+                ASSERT_EQ(index.Take(key).head, expected(key)) << step;
                 reference.erase(key);
                 break;
         }

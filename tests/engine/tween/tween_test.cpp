@@ -391,6 +391,33 @@ TEST_F(TweenTest, KillAllKillsOnlyThatTargetsTweens) {
     EXPECT_NEAR(otherSwatch.color.a, 0.0f, 1e-4f);
 }
 
+// A target's tweens end in any order, then one more starts, then the target's tweens are
+// killed: each running one is killed once and none is left running.
+TEST_F(TweenTest, KillAllStopsEveryTweenLeftWhicheverOfTheTargetsTweensEndedFirst) {
+    const std::vector<std::vector<float>> durations = {
+        {0.2f, 1, 1},    {1, 0.2f, 1},    {1, 1, 0.2f},       {0.2f, 0.2f, 1},
+        {1, 0.2f, 0.2f}, {0.2f, 1, 0.2f}, {0.2f, 0.2f, 0.2f},
+    };
+    for (const std::vector<float>& set : durations) {
+        std::vector<float> values(set.size() + 1, 0.0f);
+        int left = 1;  // the one started after the ends
+        for (size_t i = 0; i < set.size(); ++i) {
+            Tweens::Float(
+                0, 1, set[i], [&values, i](float v) { values[i] = v; }, &swatch);
+            if (set[i] > 0.5f) ++left;
+        }
+        Run(0.3f);
+        Tweens::Float(
+            0, 1, 1, [&values, last = set.size()](float v) { values[last] = v; }, &swatch);
+        runner.Step();
+        EXPECT_EQ(Tweens::KillAll(swatch), left) << set[0] << " " << set[1] << " " << set[2];
+        const std::vector<float> atKill = values;
+        Run(0.3f);
+        EXPECT_EQ(values, atKill);
+        EXPECT_EQ(Active(), 0u);
+    }
+}
+
 TEST_F(TweenTest, KillAllAmongManyTargetsLeavesTheOthersRunning) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 300; ++i) {
