@@ -369,6 +369,8 @@ size_t Physics2DWorld::FirstMeeting(size_t from, const glm::vec2& low,
     size_t i = from;
     for (; i + Block <= count; i += Block) {
         unsigned any = 0;
+        // Kept a loop: unrolled whole (as -O3 would), its comparisons stay one at a time.
+#pragma GCC unroll 1
         for (size_t j = 0; j < Block; ++j) any |= meets(bounds[i + j]);
         if (any != 0) break;
     }
