@@ -135,19 +135,33 @@ Tween TweenSystem::Create(Kind kind, void* target, const void* key, bool owned, 
     if (++_freeHead == _free.size()) _freeHead = 0;
     --_freeCount;
     const uint32_t index = slot.index;
-    // Built aside and stored whole: the slot's old line is never read.
-    Hot fresh;
+    // The target's value is read first: a colour target's getter is the game's own code,
+    // which may start a tween and move the lines.
+    const glm::vec4 start = CurrentValue(kind, target);
+    // Every field of the line is written in place, each group of bits whole, so the slot's
+    // old line is never read. (A line built aside and copied in was read back in 16-byte
+    // pieces from the narrower stores that built it, which the processor cannot forward.)
+    Hot& fresh = HotAt(index);
     fresh.state = State::Running;
     fresh.kind = kind;
+    fresh.ease = DefaultEase;
+    fresh.paused = false;
+    fresh.ignoreTimeScale = false;
+    fresh.runWhilePaused = false;
+    fresh.backward = false;
+    fresh.hasUpdate = false;
+    fresh.hasComplete = false;
     fresh.lastCycle = true;  // one cycle unless SetLoops says more
+    fresh.nearTurn = false;
     fresh.generation = slot.generation;
     fresh.createdFrame = static_cast<uint32_t>(_engine.Time().frameCount);
+    fresh.laterOnTarget = false;
     fresh.duration = duration > 0.0f ? duration : 0.0f;
+    fresh.elapsed = 0.0;
     fresh.target = target;
-    fresh.start = CurrentValue(kind, target);
+    fresh.start = start;
     fresh.end = end;
     if (kind == Kind::Shortest) PrepareTurn(fresh, index);
-    HotAt(index) = fresh;
     Link& link = LinkAt(index);
     link = Link{};
     link.owned = owned;

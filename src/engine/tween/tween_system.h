@@ -114,6 +114,8 @@ private:
     // start and an end touch besides (the list of the target's tweens, the loop counts) is
     // half a line; a completion, a float's setter and an update callback are apart, touched
     // only by the tweens that have one.
+    // A start writes every field of its line in place (see Create): a field added here is
+    // written there too.
     struct alignas(64) Hot {
         State state = State::Free;
         Kind kind = Kind::Delay;

@@ -343,6 +343,52 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutCompletingAndStaleHandlesDoNothing) {
     EXPECT_FALSE(none.Pause().Play().IsActive());
 }
 
+// A start writes its slot's line field by field: nothing of the slot's last tween (its ease,
+// loops, direction, pause, clocks, callbacks) may carry over.
+TEST_F(TweenTest, AStartedTweenKeepsNothingOfTheTweenItsSlotHeldBefore) {
+    int oldCalls = 0;
+    std::vector<Tween> used;
+    for (int i = 0; i < 300; ++i)
+        used.push_back(Tweens::Float(5, 9, 0.2f, [](float) {})
+                           .SetEase(Ease::InCirc)
+                           .SetLoops(InfiniteLoops, LoopType::Yoyo)
+                           .SetIgnoreTimeScale()
+                           .SetRunWhilePaused()
+                           .OnUpdate([&] { ++oldCalls; })
+                           .OnComplete([&] { ++oldCalls; }));
+    Run(0.3f);  // into a backward cycle
+    for (Tween& t : used) t.Pause().Kill();
+    Run(Frame);  // the slots are free again
+    oldCalls = 0;
+
+    // More plain tweens than the pool has slots now, so every used slot is taken again.
+    constexpr int Count = 400;
+    std::vector<float> values(Count, -1.0f);
+    std::vector<int> completions(Count, 0);
+    std::vector<Tween> plain;
+    for (int i = 0; i < Count; ++i)
+        plain.push_back(Tweens::Float(0, 1, 1, [&values, i](float v) {
+                            values[i] = v;
+                        }).OnComplete([&completions, i] { ++completions[i]; }));
+    Time::SetTimeScale(0.5f);
+    Run(1.0f);  // half the way in game time, with the default ease
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_TRUE(plain[i].IsPlaying()) << i;
+        ASSERT_FLOAT_EQ(values[i], EaseValue(DefaultEase, 0.5f)) << i;
+    }
+    Time::SetPaused(true);
+    Run(0.5f);
+    for (int i = 0; i < Count; ++i) ASSERT_FLOAT_EQ(values[i], EaseValue(DefaultEase, 0.5f)) << i;
+    Time::SetPaused(false);
+    Run(2.0f);
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_EQ(values[i], 1.0f) << i;
+        ASSERT_EQ(completions[i], 1) << i;
+        ASSERT_FALSE(plain[i].IsActive()) << i;
+    }
+    EXPECT_EQ(oldCalls, 0);
+}
+
 TEST_F(TweenTest, PauseHoldsTheTweenAndPlayResumesIt) {
     int completions = 0;
     Tween t = Tweens::Fill(swatch, 0, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
