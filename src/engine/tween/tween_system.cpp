@@ -101,13 +101,7 @@ void TweenSystem::AddChunk() {
     for (size_t i = 0; i < ChunkSize; ++i)
         _free[_freeCount + i] = {base + static_cast<uint32_t>(i), 1};
     _freeCount += ChunkSize;
-    SizePendingTurns();
-}
-
-void TweenSystem::SizePendingTurns() {
-    // The pool grows only in a start, which is the game's code: the notes were written
-    // before it ran.
-    WritePendingTurns();
+    // Room for a note of every slot's turn; the notes made so far stay as they are.
     _pendingTurns.resize(_hot.size());
 }
 
@@ -492,14 +486,18 @@ void TweenSystem::Advance(uint32_t index, double dt) {
     if (now.hasComplete) CompleteAt(index)();
 }
 
+SKYLOCK_TWEEN_INLINE float TweenSystem::EasedWithinCycle(const Hot& hot, double elapsed,
+                                                         double duration) {
+    float progress = static_cast<float>(elapsed / duration);
+    if (hot.backward) progress = 1.0f - progress;
+    // The default ease, which most tweens keep, is worked out in place.
+    return hot.ease == DefaultEase ? EaseValue(DefaultEase, progress)
+                                   : EaseValue(hot.ease, progress);
+}
+
 SKYLOCK_TWEEN_INLINE void TweenSystem::WriteRunningTurn(uint32_t index) {
     Hot& hot = HotAt(index);
-    // The pass's own progress and ease, from the elapsed time it stored.
-    float progress = static_cast<float>(hot.elapsed / static_cast<double>(hot.duration));
-    if (hot.backward) progress = 1.0f - progress;
-    const float eased =
-        hot.ease == DefaultEase ? EaseValue(DefaultEase, progress) : EaseValue(hot.ease, progress);
-    WriteAs<Kind::Shortest>(hot, index, eased);
+    WriteAs<Kind::Shortest>(hot, index, EasedWithinCycle(hot, hot.elapsed, hot.duration));
 }
 
 SKYLOCK_TWEEN_INLINE void TweenSystem::DeferTurn(Transform& target, uint32_t index,
@@ -596,14 +594,10 @@ void TweenSystem::OnLateUpdate() {
                     _active[kept++] = index;
                     continue;
                 }
-                float progress = static_cast<float>(elapsed / duration);
-                if (hot.backward) progress = 1.0f - progress;
-                // The default ease, which most tweens keep, is worked out in place, and the
-                // commonest kind after a turn, a position, is written without a dispatch.
-                const float eased = hot.ease == DefaultEase ? EaseValue(DefaultEase, progress)
-                                                            : EaseValue(hot.ease, progress);
+                const float eased = EasedWithinCycle(hot, elapsed, duration);
                 // A scale's write reads nothing; any other may read a noted rotation.
                 if (kind != Kind::Scale && _pendingCount > 0) WritePendingTurns();
+                // The commonest kind after a turn, a position, is written without a dispatch.
                 if (kind == Kind::Position) {
                     WriteAs<Kind::Position>(hot, index, eased);
                     _active[kept++] = index;

@@ -274,9 +274,10 @@ private:
     void DeferTurn(Transform& target, uint32_t index, bool laterOnTarget);
     // Writes every note and clears them.
     void WritePendingTurns();
+    // The eased progress of a running tween inside its cycle, `elapsed` of its `duration`.
+    static float EasedWithinCycle(const Hot& hot, double elapsed, double duration);
     // What the pass writes for a running turn inside its cycle.
     void WriteRunningTurn(uint32_t index);
-    void SizePendingTurns();
     // The every-frame line, some way ahead of the pass.
     void Prefetch(uint32_t index) const;
     // What the pass will read beside that line once the line is in, nearer the pass.
